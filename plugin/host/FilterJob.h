@@ -1,0 +1,60 @@
+// The per-invocation job and the module-level engine state. Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/params/ParameterBlock.h"
+
+struct PlugInContext;
+
+constexpr int historySlots = 200;
+
+class FilterJob {
+public:
+    explicit FilterJob(PlugInContext* owner);
+
+    // Clears the context's back-pointer; called before the job is deleted.
+    void detach();
+
+    // Packs the controls' values into the context's block (fromControls) or
+    // unpacks the block into parameterValues.
+    void syncParameters(bool fromControls);
+    // Gives every control of the layout its value from parameterValues.
+    void pushParametersToControls();
+
+    int32_t parameterValues[maxParameters];
+    int32_t historyPosition = 0;
+    int32_t historyNewest = 0;
+    uint8_t* outputPixels = nullptr;
+    int32_t planes = 0;
+    int32_t regionWidth = 0;
+    int32_t regionHeight = 0;
+    int32_t outputRowBytes = 0;
+    PlugInContext* context = nullptr;
+    int32_t passCount = 1;
+    uint8_t history[historySlots][blockBufferSize];
+    uint8_t lastRunBlock[blockBufferSize];
+    int32_t row = 0;
+    int32_t column = 0;
+    int32_t pass = 0;
+};
+
+// State of the smoothing engine that lives as long as the module.
+struct EngineState {
+    const uint8_t* sourcePixels = nullptr;
+    int32_t sourceRowBytes = 0;
+    const uint8_t* maskPixels = nullptr;
+    int32_t maskRowBytes = 0;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t displayOffsetX = 0;
+    int32_t displayOffsetY = 0;
+    int32_t zoom = 100;
+    int16_t* workA = nullptr;
+    int16_t* workB = nullptr;
+    int32_t lastZoomButtonState = -1;
+    int32_t previewResetPending = 1;
+    int32_t historyRestoring = 0;
+};
+
+extern EngineState engineState;

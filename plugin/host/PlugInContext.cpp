@@ -1,0 +1,15 @@
+#include "PlugInContext.h"
+
+#include <cstring>
+
+PlugInContext::PlugInContext(FilterRecord* record, const char* keyPath, uint8_t id, uint8_t tag,
+                             const uint8_t* layoutTable, int32_t size)
+    : filterRecord(record), layout(layoutTable), blockId(id), blockTag(tag), blockSize(size) {
+    if (record)
+        planes = record->planes;
+    if (keyPath) {
+        // a longer path is cut rather than overrunning the key buffer
+        std::strncpy(registryKey, keyPath, registryKeyLength - 1);
+        registryKey[registryKeyLength - 1] = '\0';
+    }
+}

@@ -1,0 +1,36 @@
+// The record that ties one continue call together. Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/host/FilterRecord.h"
+#include "plugin/params/ParameterBlock.h"
+
+class FilterJob;
+class PreviewArea;
+class BusyIndicator;
+class SkinFrame;
+
+// The product's registry key below HKEY_CURRENT_USER.
+constexpr const char* productRegistryKey = "Software\\Oakhurst\\Glissade";
+constexpr int registryKeyLength = 100;
+
+struct PlugInContext {
+    PlugInContext(FilterRecord* record, const char* keyPath, uint8_t id, uint8_t tag,
+                  const uint8_t* layoutTable, int32_t size);
+
+    // Filled by the dialog (the start-up preset) and by every preview run before anything reads it.
+    uint8_t block[blockBufferSize];
+    FilterJob* job = nullptr;
+    PreviewArea* previewArea = nullptr;
+    BusyIndicator* busyIndicator = nullptr;
+    SkinFrame* skinFrame = nullptr;
+    FilterRecord* filterRecord = nullptr;
+    int32_t planes = 0;
+    const uint8_t* layout = nullptr;
+    char registryKey[registryKeyLength] = {};
+    uint8_t blockId = 0;
+    uint8_t blockTag = 0;
+    int32_t blockSize = 0;
+    int32_t defaultPresetOffset = 2;
+};

@@ -1,0 +1,152 @@
+#include "Selectors.h"
+
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "plugin/host/FilterJob.h"
+#include "plugin/host/Memory.h"
+#include "plugin/host/PlugInContext.h"
+#include "plugin/host/PlugInState.h"
+#include "plugin/params/ParameterBlock.h"
+
+PlugInState plugInState;
+
+namespace {
+
+constexpr int workValuesPerPixel = 3;
+
+bool wantsTransparencyPlane(int16_t filterCase) {
+    return filterCase == filterCaseEditableTransparencyNoSelection ||
+           filterCase == filterCaseEditableTransparencyWithSelection;
+}
+
+// The host must hand over every buffer the run reads or writes, with rows
+// long enough for the pixels it promised.
+bool hostBuffersUsable(const FilterRecord& record, int width, int planes) {
+    if (!record.inData || !record.outData)
+        return false;
+    if (record.haveMask && !record.maskData)
+        return false;
+    const int64_t rowBytes = static_cast<int64_t>(width) * planes;
+    if (record.inRowBytes < rowBytes || record.outRowBytes < rowBytes)
+        return false;
+    return !record.haveMask || record.maskRowBytes >= width;
+}
+
+FilterJob* createJob(PlugInContext& context) {
+    void* memory = allocateMemory(sizeof(FilterJob));
+    return memory ? new (memory) FilterJob(&context) : nullptr;
+}
+
+void deleteJob(FilterJob* job) {
+    job->detach();
+    job->~FilterJob();
+    releaseMemory(job);
+}
+
+void releaseWorkBuffers() {
+    releaseMemory(engineState.workA);
+    releaseMemory(engineState.workB);
+    engineState.workA = nullptr;
+    engineState.workB = nullptr;
+}
+
+bool allocateWorkBuffers(size_t bytes) {
+    engineState.workA = static_cast<int16_t*>(allocateMemory(bytes));
+    engineState.workB = static_cast<int16_t*>(allocateMemory(bytes));
+    if (engineState.workA && engineState.workB)
+        return true;
+    releaseWorkBuffers();
+    return false;
+}
+
+// The host knows the filter is done when the rectangles come back empty.
+void emptyHostRects(FilterRecord& record) {
+    setHostRect(record.inRect, 0, 0, 0, 0);
+    record.outRect = record.inRect;
+    record.maskRect = record.inRect;
+}
+
+// Everything from the job on; the caller has checked the host's buffers.
+int16_t runWithJob(FilterRecord& record, size_t bufferBytes, const ContinueSteps& steps) {
+    PlugInContext context(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
+                          parameterBlockSize);
+    context.planes = plugInState.requestedPlanes;
+    plugInState.imageWidth = record.imageSize.h;
+    plugInState.imageHeight = record.imageSize.v;
+    context.defaultPresetOffset = 1;
+
+    FilterJob* job = createJob(context);
+    if (!job)
+        return resultMemoryFull;
+    plugInState.currentJob = job;
+    job->passCount = 6;
+
+    if (!allocateWorkBuffers(bufferBytes)) {
+        plugInState.currentJob = nullptr;
+        deleteJob(job);
+        return resultMemoryFull;
+    }
+
+    steps.runDialog(context);
+    plugInState.frame = nullptr;
+    if (plugInState.resultCode == resultSuccess)
+        plugInState.resultCode = steps.runFinal(*job);
+
+    releaseWorkBuffers();
+    plugInState.currentJob = nullptr;
+    deleteJob(job);
+    return plugInState.resultCode;
+}
+
+}  // namespace
+
+size_t workBufferBytes(int width, int height) {
+    if (width < 0 || height < 0)
+        return 0;
+    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * workValuesPerPixel *
+                           sizeof(int16_t);
+    if (bytes > static_cast<uint64_t>(std::numeric_limits<ptrdiff_t>::max()))
+        return 0;
+    return static_cast<size_t>(bytes);
+}
+
+int16_t startFilter(FilterRecord& record) {
+    if (record.planes < 3)
+        return resultBadMode;
+    if (record.planes == 3)
+        plugInState.requestedPlanes = wantsTransparencyPlane(record.filterCase) ? 4 : 3;
+    else
+        plugInState.requestedPlanes = 4;
+
+    setHostRect(record.inRect, 0, 0, record.imageSize.h, record.imageSize.v);
+    record.outRect = record.inRect;
+    if (record.haveMask)
+        record.maskRect = record.inRect;
+    else
+        setHostRect(record.maskRect, 0, 0, 0, 0);
+
+    record.inLoPlane = record.outLoPlane = 0;
+    record.inHiPlane = record.outHiPlane = static_cast<int16_t>(plugInState.requestedPlanes - 1);
+    return resultSuccess;
+}
+
+int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps) {
+    plugInState.resultCode = resultSuccess;
+    // without a successful start the plane count is unknown
+    if (plugInState.requestedPlanes < 3)
+        return resultBadMode;
+
+    const int width = record.imageSize.h;
+    const int height = record.imageSize.v;
+    const size_t bufferBytes = workBufferBytes(width, height);
+    const bool sizeUsable = width >= 0 && height >= 0 && (bufferBytes > 0 || width == 0 || height == 0);
+    if (!sizeUsable || !hostBuffersUsable(record, width, plugInState.requestedPlanes))
+        return resultMemoryFull;
+
+    const int16_t result = runWithJob(record, bufferBytes, steps);
+    if (result == resultSuccess)
+        emptyHostRects(record);
+    return result;
+}

@@ -1,0 +1,28 @@
+// The start and continue selectors, apart from the Windows entry point so that
+// they build and are tested natively.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/host/FilterRecord.h"
+
+class FilterJob;
+struct PlugInContext;
+
+// What the continue selector hands to the parts that need the window system
+// and the engine: the dialog, which fills the context's block and sets
+// plugInState.resultCode (0 Apply, -128 Cancel), and the final run.
+struct ContinueSteps {
+    void (*runDialog)(PlugInContext& context);
+    int16_t (*runFinal)(FilterJob& job);
+};
+
+// Returns the result for the host: -1 for fewer than three planes, 0 otherwise.
+int16_t startFilter(FilterRecord& record);
+
+// Runs one continue call and returns the result for the host.
+int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps);
+
+// Bytes of one working buffer (three 16-bit values per pixel), or 0 when the
+// image size is negative or the size does not fit the address space.
+size_t workBufferBytes(int width, int height);
