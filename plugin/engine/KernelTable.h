@@ -1,0 +1,36 @@
+// The directional kernel: sample positions on 16 lines through a pixel and two
+// gaussian weights per ring, rebuilt at the start of every run. Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kernelCapacity = 1000;
+constexpr int kernelDirections = 16;
+
+struct KernelTable {
+    // Compares and stores the keys, then rebuilds the entries. Sets dirty on any
+    // key change and never clears it.
+    void prepare(int32_t radiusKey, int32_t detailKey, int32_t regionWidth, int32_t regionHeight);
+
+    // Keys: radius value + 18, detail value squared, region width and height.
+    int32_t radiusTerm = -1;
+    int32_t detailTerm = -1;
+    int32_t width = -1;
+    int32_t height = -1;
+    // 1: the working buffers must be refilled and smoothed; 0: they hold the last result.
+    int32_t dirty = 1;
+    int32_t count = 0;
+    // Entry k: ring k / 16 + 1, direction k % 16; it stands for the samples at +(dy, dx) and -(dy, dx).
+    int32_t offset[kernelCapacity] = {};
+    int32_t wideWeight[kernelCapacity] = {};
+    int32_t narrowWeight[kernelCapacity] = {};
+    int32_t dy[kernelCapacity] = {};
+    int32_t dx[kernelCapacity] = {};
+    // Entries exist for the ring distances 1 to rings - 1.
+    int32_t rings = 0;
+};
+
+// Integer gaussian weight of distance a - b for a spread, computed in double precision.
+int32_t kernelWeight(int32_t a, int32_t b, int32_t spread);
+
+extern KernelTable kernelTable;

@@ -1,0 +1,162 @@
+#include "SmoothPixel.h"
+
+#include <cstddef>
+
+#include "plugin/engine/KernelTable.h"
+
+namespace {
+
+// Fixed-point unit of the two blends.
+constexpr int32_t blendUnit = 12288;
+// A darkening result is always applied by at least a third.
+constexpr int32_t minimumDarkening = 4096;
+
+// The centre pixel and whether its samples may fall outside the region.
+struct Site {
+    int32_t y;
+    int32_t x;
+    ptrdiff_t index;
+    bool nearEdge;
+};
+
+// Pixel indices of the two samples of entry k.
+struct SamplePair {
+    ptrdiff_t plus;
+    ptrdiff_t minus;
+};
+
+int32_t clampTo(int32_t value, int32_t low, int32_t high) {
+    return value < low ? low : (value > high ? high : value);
+}
+
+ptrdiff_t clampedIndex(const KernelTable& table, int32_t y, int32_t x) {
+    const int32_t row = clampTo(y, 0, table.height - 1);
+    const int32_t column = clampTo(x, 0, table.width - 1);
+    return static_cast<ptrdiff_t>(row) * table.width + column;
+}
+
+SamplePair samplesOf(const KernelTable& table, const Site& site, int k) {
+    if (!site.nearEdge)
+        return {site.index + table.offset[k], site.index - table.offset[k]};
+    // near the edge each sample is clamped to the region, rows and columns apart
+    return {clampedIndex(table, site.y + table.dy[k], site.x + table.dx[k]),
+            clampedIndex(table, site.y - table.dy[k], site.x - table.dx[k])};
+}
+
+const int16_t* pixelAt(const int16_t* buffer, ptrdiff_t index) {
+    return buffer + index * workChannels;
+}
+
+int32_t squaredDistance(const int16_t* a, const int16_t* b) {
+    int32_t sum = 0;
+    for (int c = 0; c < workChannels; ++c) {
+        const int32_t d = a[c] - b[c];
+        sum += d * d;
+    }
+    return sum;
+}
+
+// The direction whose samples differ least from the centre, the lower index on a tie.
+int bestDirection(const KernelTable& table, const Site& site, const int16_t* from) {
+    int64_t error[kernelDirections] = {};
+    const int16_t* centre = pixelAt(from, site.index);
+    for (int k = 0; k < table.count; ++k) {
+        const SamplePair pair = samplesOf(table, site, k);
+        const int32_t d = squaredDistance(pixelAt(from, pair.plus), centre) +
+                          squaredDistance(pixelAt(from, pair.minus), centre);
+        // the sums outgrow 32 bits
+        error[k % kernelDirections] += static_cast<int64_t>(d) * table.wideWeight[k];
+    }
+    int best = 0;
+    for (int d = 1; d < kernelDirections; ++d) {
+        if (error[d] < error[best])
+            best = d;
+    }
+    return best;
+}
+
+// The wide and the narrow weighted means of the samples on one line.
+struct LineMeans {
+    int32_t wide[workChannels];
+    int32_t narrow[workChannels];
+};
+
+LineMeans lineMeans(const KernelTable& table, const Site& site, const int16_t* from, int direction) {
+    int64_t wideSum[workChannels] = {};
+    int64_t narrowSum[workChannels] = {};
+    int64_t wideTotal = 0;
+    int64_t narrowTotal = 0;
+    for (int k = direction; k < table.count; k += kernelDirections) {
+        const SamplePair pair = samplesOf(table, site, k);
+        const int16_t* plus = pixelAt(from, pair.plus);
+        const int16_t* minus = pixelAt(from, pair.minus);
+        for (int c = 0; c < workChannels; ++c) {
+            const int32_t both = plus[c] + minus[c];
+            wideSum[c] += static_cast<int64_t>(both) * table.wideWeight[k];
+            narrowSum[c] += static_cast<int64_t>(both) * table.narrowWeight[k];
+        }
+        wideTotal += table.wideWeight[k];
+        narrowTotal += table.narrowWeight[k];
+    }
+    // rings that all weigh nothing must not divide by zero
+    if (wideTotal < 1)
+        wideTotal = 1;
+    if (narrowTotal < 1)
+        narrowTotal = 1;
+    LineMeans means;
+    for (int c = 0; c < workChannels; ++c) {
+        // each sum counts both samples of a pair, hence the halving
+        means.wide[c] = static_cast<int32_t>(wideSum[c] / wideTotal / 2);
+        means.narrow[c] = static_cast<int32_t>(narrowSum[c] / narrowTotal / 2);
+    }
+    return means;
+}
+
+// Where the two means agree the wide one is used; the further apart, the more the narrow one.
+WorkPixel blendMeans(const LineMeans& means) {
+    int32_t difference = 0;
+    for (int c = 0; c < workChannels; ++c) {
+        const int32_t d = means.wide[c] - means.narrow[c];
+        difference += d * d;
+    }
+    const int32_t alpha = clampTo(blendUnit - difference, 0, blendUnit);
+    WorkPixel result;
+    for (int c = 0; c < workChannels; ++c)
+        result.channel[c] = (alpha * means.wide[c] + (blendUnit - alpha) * means.narrow[c]) / blendUnit;
+    return result;
+}
+
+int32_t brightness(const int32_t* channel) {
+    return channel[0] + channel[1] + channel[2];
+}
+
+// Brightening is taken in full; darkening is damped unless the pixel and R are close.
+WorkPixel limitDarkening(const int16_t* centre, const WorkPixel& smoothed) {
+    const int32_t centreValues[workChannels] = {centre[0], centre[1], centre[2]};
+    if (brightness(centreValues) < brightness(smoothed.channel))
+        return smoothed;
+    int32_t distance = 0;
+    for (int c = 0; c < workChannels; ++c) {
+        const int32_t d = centreValues[c] - smoothed.channel[c];
+        distance += d * d;
+    }
+    const int32_t gamma = clampTo(blendUnit - distance / 20, minimumDarkening, blendUnit);
+    WorkPixel result;
+    for (int c = 0; c < workChannels; ++c)
+        result.channel[c] = (smoothed.channel[c] * gamma + (blendUnit - gamma) * centreValues[c]) / blendUnit;
+    return result;
+}
+
+}  // namespace
+
+std::optional<WorkPixel> smoothPixel(int32_t y, int32_t x, const int16_t* from) {
+    const KernelTable& table = kernelTable;
+    if (!table.dirty)
+        return std::nullopt;
+    const int32_t n = table.rings;
+    const bool nearEdge = x < n || y < n || x > table.width - n - 1 || y > table.height - n - 1;
+    const Site site = {y, x, static_cast<ptrdiff_t>(y) * table.width + x, nearEdge};
+    const int direction = bestDirection(table, site, from);
+    const WorkPixel smoothed = blendMeans(lineMeans(table, site, from, direction));
+    return limitDarkening(pixelAt(from, site.index), smoothed);
+}

@@ -1,0 +1,47 @@
+// Runs the final path of the run driver on a test image, as the continue
+// selector would after Apply: a host record, a context with a packed block, a
+// job with six passes and fresh working buffers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TestImages.h"
+#include "plugin/host/FilterRecord.h"
+
+// Fill of the output buffer before the run, so that unwritten bytes show.
+constexpr uint8_t untouchedOutput = 0xCD;
+// Fill of the working buffers before the run.
+constexpr int16_t untouchedWork = -1;
+
+struct FinalRunSetup {
+    const TestImage* source = nullptr;
+    // A one-plane mask, or null without a selection.
+    const TestImage* mask = nullptr;
+    int radius = 40;
+    int detail = 0;
+    // Padding after each output row.
+    int outputPadding = 0;
+    AbortProc abortProc = nullptr;
+    ProgressProc progressProc = nullptr;
+};
+
+struct FinalRunResult {
+    int16_t code = 0;
+    int outputRowBytes = 0;
+    std::vector<uint8_t> output;
+    // The second working buffer as the run left it.
+    std::vector<int16_t> workB;
+
+    const uint8_t* pixel(int y, int x, int planes) const {
+        return output.data() + static_cast<size_t>(y) * outputRowBytes + x * planes;
+    }
+};
+
+FinalRunResult runFinalPath(const FinalRunSetup& setup);
+
+// The reference's answer for the same setup, in an output laid out alike.
+std::vector<uint8_t> referenceOutput(const FinalRunSetup& setup);
+
+// A factory block with the given radius and detail, checksum stamped.
+void packSettings(uint8_t* block, int radius, int detail);

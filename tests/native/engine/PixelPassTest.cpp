@@ -1,0 +1,195 @@
+// The passes driven pixel by pixel as a preview run drives them: a region at an
+// origin, the 200% display, the preview switch and the cached result.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FinalRunHarness.h"
+#include "TestImages.h"
+#include "plugin/engine/KernelTable.h"
+#include "plugin/engine/PixelStore.h"
+#include "plugin/engine/SmoothingPass.h"
+#include "plugin/host/FilterJob.h"
+#include "plugin/host/PlugInContext.h"
+#include "plugin/host/PlugInState.h"
+
+namespace {
+
+constexpr int displayRowBytes = previewDisplaySize * 3;
+
+// Where a region sits and how it is shown.
+struct Placement {
+    int originX = 0;
+    int originY = 0;
+    int zoom = 100;
+    int displayOffsetX = 0;
+    int displayOffsetY = 0;
+};
+
+class PixelPasses : public ::testing::Test {
+protected:
+    void SetUp() override { job.passCount = smoothingPassCount; }
+
+    void TearDown() override {
+        plugInState.frame = nullptr;
+        engineState = EngineState{};
+    }
+
+    // Points the engine at `image` and the region, as a run's set-up does.
+    void place(const TestImage& image, const TestImage* mask, int width, int height, const Placement& at) {
+        engineState.sourcePixels = image.bytes.data();
+        engineState.sourceRowBytes = image.rowBytes;
+        engineState.maskPixels = mask ? mask->bytes.data() : nullptr;
+        engineState.maskRowBytes = mask ? mask->rowBytes : 0;
+        engineState.originX = at.originX;
+        engineState.originY = at.originY;
+        engineState.zoom = at.zoom;
+        engineState.displayOffsetX = at.displayOffsetX;
+        engineState.displayOffsetY = at.displayOffsetY;
+        workA.assign(size_t(width) * height * 3, untouchedWork);
+        workB = workA;
+        engineState.workA = workA.data();
+        engineState.workB = workB.data();
+        job.planes = image.planes;
+        job.regionWidth = width;
+        job.regionHeight = height;
+        kernelTable.prepare(40 + 18, 0, width, height);
+        // a newly placed region is never the cached one
+        kernelTable.dirty = 1;
+    }
+
+    void runPasses(std::vector<uint8_t>& destination, int rowBytes) {
+        job.outputPixels = destination.data();
+        job.outputRowBytes = rowBytes;
+        for (job.pass = 0; job.pass < job.passCount; ++job.pass)
+            for (job.row = 0; job.row < job.regionHeight; ++job.row)
+                for (job.column = 0; job.column < job.regionWidth; ++job.column)
+                    processPixel(job);
+    }
+
+    PlugInContext context{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
+                          parameterBlockSize};
+    FilterJob job{&context};
+    std::vector<int16_t> workA, workB;
+    std::vector<uint8_t> display = std::vector<uint8_t>(size_t(displayRowBytes) * previewDisplaySize, untouchedOutput);
+};
+
+// The final run's answer for the region cut out of `image`.
+FinalRunResult finalRunOfCrop(const TestImage& image, const TestImage* mask, int x0, int y0, int width, int height) {
+    TestImage crop = makeImage(Pattern::uniform, width, height, image.planes, 0, 0);
+    TestImage maskCrop = makeMask(width, height, 0, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < image.planes; ++c)
+                crop.pixel(y, x)[c] = image.pixel(y0 + y, x0 + x)[c];
+            if (mask)
+                *maskCrop.pixel(y, x) = *mask->pixel(y0 + y, x0 + x);
+        }
+    }
+    FinalRunSetup setup;
+    setup.source = &crop;
+    setup.mask = mask ? &maskCrop : nullptr;
+    return runFinalPath(setup);
+}
+
+TEST_F(PixelPasses, ARegionAtAnOriginReadsTheSourceAndMaskBehindIt) {
+    const TestImage image = makeImage(Pattern::noise, 20, 15, 3, 4, 21);
+    const TestImage mask = makeMask(20, 15, 2, 22);
+    const FinalRunResult expected = finalRunOfCrop(image, &mask, 6, 3, 9, 8);
+    Placement at;
+    at.originX = 6;
+    at.originY = 3;
+    place(image, &mask, 9, 8, at);
+    std::vector<uint8_t> output(size_t(9) * 3 * 8, untouchedOutput);
+    runPasses(output, 9 * 3);
+    EXPECT_EQ(output, expected.output);
+}
+
+TEST_F(PixelPasses, At200PercentEachPixelFillsTwoByTwo) {
+    const TestImage image = makeImage(Pattern::edges, 7, 5, 3, 0, 23);
+    const FinalRunResult expected = finalRunOfCrop(image, nullptr, 0, 0, 7, 5);
+    plugInState.frame = reinterpret_cast<SkinFrame*>(&context);
+    job.parameterValues[parameterPreview] = 2;
+    Placement at;
+    at.zoom = 200;
+    place(image, nullptr, 7, 5, at);
+    runPasses(display, displayRowBytes);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t* shown = display.data() + y * displayRowBytes + x * 3;
+            const bool covered = y < 10 && x < 14;
+            for (int c = 0; c < 3; ++c) {
+                const int want = covered ? expected.pixel(y / 2, x / 2, 3)[c] : untouchedOutput;
+                ASSERT_EQ(shown[c], want) << "display " << y << "," << x;
+            }
+        }
+    }
+}
+
+TEST_F(PixelPasses, At200PercentTheDisplayEdgesHoldTheLastPixelsWritten) {
+    // 310 region columns reach display column 620; offset 5 pushes the first ones below 0
+    const TestImage image = makeImage(Pattern::gradient, 310, 2, 4, 0, 24);
+    const FinalRunResult expected = finalRunOfCrop(image, nullptr, 0, 0, 310, 2);
+    Placement at;
+    at.zoom = 200;
+    at.displayOffsetX = 5;
+    std::vector<uint8_t> display4(size_t(previewDisplaySize) * 4 * previewDisplaySize + 64, untouchedOutput);
+    place(image, nullptr, 310, 2, at);
+    runPasses(display4, previewDisplaySize * 4);
+    const int rowBytes = previewDisplaySize * 4;
+    struct Case {
+        int displayColumn;
+        int regionColumn;
+    };
+    // column 0: region columns 0 to 2 all land there, 2 last; 599: every column from 302 on, 309 last
+    const Case cases[] = {{0, 2}, {1, 3}, {2, 3}, {3, 4}, {598, 301}, {599, 309}};
+    for (const Case& c : cases) {
+        for (int y = 0; y < 4; ++y) {
+            const uint8_t* shown = display4.data() + y * rowBytes + c.displayColumn * 4;
+            for (int p = 0; p < 4; ++p)
+                ASSERT_EQ(shown[p], expected.pixel(y / 2, c.regionColumn, 4)[p])
+                    << "display " << y << "," << c.displayColumn << " plane " << p;
+        }
+    }
+    // nothing lands beyond the display
+    for (size_t i = size_t(rowBytes) * previewDisplaySize; i < display4.size(); ++i)
+        ASSERT_EQ(display4[i], untouchedOutput);
+}
+
+TEST_F(PixelPasses, WithThePreviewOffTheDisplayShowsTheSource) {
+    const TestImage image = makeImage(Pattern::noise, 6, 4, 4, 3, 25);
+    plugInState.frame = reinterpret_cast<SkinFrame*>(&context);
+    job.parameterValues[parameterPreview] = 0;
+    Placement at;
+    at.zoom = 200;
+    place(image, nullptr, 6, 4, at);
+    std::vector<uint8_t> display4(size_t(previewDisplaySize) * 4 * previewDisplaySize, untouchedOutput);
+    runPasses(display4, previewDisplaySize * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            for (int p = 0; p < 4; ++p)
+                ASSERT_EQ(display4[size_t(y) * previewDisplaySize * 4 + x * 4 + p], image.pixel(y / 2, x / 2)[p]);
+    // no pass but the first did anything: the buffers and the flag are as they were
+    EXPECT_EQ(workA, std::vector<int16_t>(workA.size(), untouchedWork));
+    EXPECT_EQ(workB, std::vector<int16_t>(workB.size(), untouchedWork));
+    EXPECT_EQ(kernelTable.dirty, 1);
+}
+
+TEST_F(PixelPasses, ACleanTableRepresentsTheCachedResult) {
+    const TestImage image = makeImage(Pattern::noise, 12, 10, 3, 0, 26);
+    place(image, nullptr, 12, 10, Placement{});
+    std::vector<uint8_t> first(size_t(12) * 3 * 10, untouchedOutput);
+    runPasses(first, 12 * 3);
+    ASSERT_EQ(kernelTable.dirty, 0);
+
+    // the source changes, the keys and buffers do not: only the store pass works
+    const TestImage other = makeImage(Pattern::edges, 12, 10, 3, 0, 27);
+    engineState.sourcePixels = other.bytes.data();
+    kernelTable.prepare(40 + 18, 0, 12, 10);
+    ASSERT_EQ(kernelTable.dirty, 0);
+    std::vector<uint8_t> second(first.size(), untouchedOutput);
+    runPasses(second, 12 * 3);
+    EXPECT_EQ(second, first);
+}
+
+}  // namespace

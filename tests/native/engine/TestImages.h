@@ -1,0 +1,30 @@
+// Small host images for the engine tests: rows may be longer than their pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TestImage {
+    int width = 0;
+    int height = 0;
+    int planes = 0;
+    int rowBytes = 0;
+    std::vector<uint8_t> bytes;
+
+    uint8_t* pixel(int y, int x) { return bytes.data() + static_cast<size_t>(y) * rowBytes + x * planes; }
+    const uint8_t* pixel(int y, int x) const {
+        return bytes.data() + static_cast<size_t>(y) * rowBytes + x * planes;
+    }
+};
+
+enum class Pattern { uniform, noise, edges, gradient };
+
+std::string patternName(Pattern pattern);
+
+// An image of `pattern`; padding bytes after each row hold 0xEE. With four
+// planes the fourth byte is noise of its own.
+TestImage makeImage(Pattern pattern, int width, int height, int planes, int padding, unsigned seed);
+
+// A one-plane selection mask of noise with some fully clear and fully set pixels.
+TestImage makeMask(int width, int height, int padding, unsigned seed);
