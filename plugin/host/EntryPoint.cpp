@@ -1,0 +1,59 @@
+// The plug-in's only export and its load hook. Each selector is one call; the
+// work lives in the selector functions.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "plugin/host/FilterRecord.h"
+#include "plugin/host/HostInstance.h"
+#include "plugin/host/PlugInState.h"
+#include "plugin/host/RunFilter.h"
+#include "plugin/host/Selectors.h"
+#include "plugin/host/FilterDialogStep.h"
+
+HINSTANCE hostInstance = nullptr;
+HWND hostWindow = nullptr;
+
+namespace {
+
+// The about selector hands over its own record, whose first field is the platform data.
+HWND hostWindowFor(int16_t selector, void* record) {
+    if (!record)
+        return nullptr;
+    PlatformData* platform = selector == selectorAbout ? static_cast<AboutRecord*>(record)->platformData
+                                                       : static_cast<FilterRecord*>(record)->platformData;
+    return platform ? static_cast<HWND>(platform->hostWindow) : nullptr;
+}
+
+const ContinueSteps continueSteps = {runFilterDialog, runFilter};
+
+}  // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH)
+        hostInstance = instance;
+    return TRUE;
+}
+
+extern "C" void ENTRYPOINT(int16_t selector, FilterRecord* record, intptr_t* /*data*/, int16_t* result) {
+    plugInState.resultCode = resultSuccess;
+    hostWindow = hostWindowFor(selector, record);
+
+    if (selector == selectorStart || selector == selectorContinue) {
+        if (!record) {
+            plugInState.resultCode = resultMemoryFull;
+        } else if (selector == selectorStart) {
+            if (startFilter(*record) == resultBadMode) {
+                if (result)
+                    *result = resultBadMode;
+                return;
+            }
+        } else {
+            plugInState.resultCode = continueFilter(*record, continueSteps);
+        }
+    }
+    // about, parameters, prepare, finish and unknown selectors have nothing to do
+
+    if (result)
+        *result = plugInState.resultCode;
+}

@@ -1,0 +1,9 @@
+// Windows-side module state of the plug-in.
+#pragma once
+
+#include <windows.h>
+
+// The plug-in's own module, for its resources; set when the DLL is attached.
+extern HINSTANCE hostInstance;
+// The host's main window of the current call: parent of the dialog, owner of message boxes.
+extern HWND hostWindow;

@@ -1,0 +1,153 @@
+#include "ImageFile.h"
+
+#include <windows.h>
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Releases a COM interface when it goes out of scope.
+template <typename T>
+struct ComRef {
+    T* p = nullptr;
+    ~ComRef() {
+        if (p)
+            p->Release();
+    }
+    T** out() { return &p; }
+    T* operator->() const { return p; }
+};
+
+std::wstring widen(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    const int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+    wide.resize(count > 0 ? count - 1 : 0);
+    return wide;
+}
+
+bool hresultFailed(HRESULT result, const std::string& what, std::string& error) {
+    if (SUCCEEDED(result))
+        return false;
+    char code[16];
+    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
+    error = what + " failed (" + code + ")";
+    return true;
+}
+
+bool createFactory(ComRef<IWICImagingFactory>& factory, std::string& error) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    return !hresultFailed(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
+                          "creating the imaging factory", error);
+}
+
+bool hasTransparency(const WICPixelFormatGUID& format) {
+    const GUID withAlpha[] = {GUID_WICPixelFormat32bppBGRA,  GUID_WICPixelFormat32bppRGBA,
+                              GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppPRGBA,
+                              GUID_WICPixelFormat64bppRGBA,  GUID_WICPixelFormat64bppBGRA,
+                              GUID_WICPixelFormat64bppPRGBA};
+    return std::any_of(std::begin(withAlpha), std::end(withAlpha),
+                       [&](const GUID& candidate) { return IsEqualGUID(candidate, format); });
+}
+
+// Decodes the first frame of path converted to the given pixel format.
+bool decode(const std::string& path, bool colour, Image& image, std::string& error) {
+    ComRef<IWICImagingFactory> factory;
+    if (!createFactory(factory, error))
+        return false;
+    ComRef<IWICBitmapDecoder> decoder;
+    if (hresultFailed(factory->CreateDecoderFromFilename(widen(path).c_str(), nullptr, GENERIC_READ,
+                                                         WICDecodeMetadataCacheOnDemand, decoder.out()),
+                      "reading " + path, error))
+        return false;
+    ComRef<IWICBitmapFrameDecode> frame;
+    if (hresultFailed(decoder->GetFrame(0, frame.out()), "decoding " + path, error))
+        return false;
+    WICPixelFormatGUID sourceFormat;
+    frame->GetPixelFormat(&sourceFormat);
+    const bool alpha = colour && hasTransparency(sourceFormat);
+    const WICPixelFormatGUID wanted = !colour ? GUID_WICPixelFormat8bppGray
+                                      : alpha ? GUID_WICPixelFormat32bppRGBA
+                                              : GUID_WICPixelFormat24bppRGB;
+    ComRef<IWICFormatConverter> converter;
+    if (hresultFailed(factory->CreateFormatConverter(converter.out()), "creating a converter", error) ||
+        hresultFailed(converter->Initialize(frame.p, wanted, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                            WICBitmapPaletteTypeCustom),
+                      "converting " + path, error))
+        return false;
+    UINT width = 0, height = 0;
+    converter->GetSize(&width, &height);
+    if (width > 32767 || height > 32767) {
+        error = path + " is larger than 32767 pixels in a side";
+        return false;
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.channels = !colour ? 1 : alpha ? 4 : 3;
+    const UINT stride = width * image.channels;
+    image.pixels.assign(static_cast<size_t>(stride) * height, 0);
+    return !hresultFailed(converter->CopyPixels(nullptr, stride, static_cast<UINT>(image.pixels.size()),
+                                                image.pixels.data()),
+                          "copying the pixels of " + path, error);
+}
+
+GUID containerFor(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto endsWith = [&](const char* suffix) {
+        const size_t length = strlen(suffix);
+        return lower.size() >= length && lower.compare(lower.size() - length, length, suffix) == 0;
+    };
+    if (endsWith(".bmp"))
+        return GUID_ContainerFormatBmp;
+    if (endsWith(".tif") || endsWith(".tiff"))
+        return GUID_ContainerFormatTiff;
+    return GUID_ContainerFormatPng;
+}
+
+// The encoders take blue-green-red order.
+std::vector<uint8_t> swapRedBlue(const Image& image) {
+    std::vector<uint8_t> swapped = image.pixels;
+    for (size_t i = 0; i + 2 < swapped.size(); i += image.channels)
+        std::swap(swapped[i], swapped[i + 2]);
+    return swapped;
+}
+
+}  // namespace
+
+bool readColourImage(const std::string& path, Image& image, std::string& error) {
+    return decode(path, true, image, error);
+}
+
+bool readGrayImage(const std::string& path, Image& image, std::string& error) {
+    return decode(path, false, image, error);
+}
+
+bool writeImage(const std::string& path, const Image& image, std::string& error) {
+    ComRef<IWICImagingFactory> factory;
+    if (!createFactory(factory, error))
+        return false;
+    ComRef<IWICStream> stream;
+    ComRef<IWICBitmapEncoder> encoder;
+    ComRef<IWICBitmapFrameEncode> frame;
+    if (hresultFailed(factory->CreateStream(stream.out()), "creating a stream", error) ||
+        hresultFailed(stream->InitializeFromFilename(widen(path).c_str(), GENERIC_WRITE), "opening " + path,
+                      error) ||
+        hresultFailed(factory->CreateEncoder(containerFor(path), nullptr, encoder.out()), "creating an encoder",
+                      error) ||
+        hresultFailed(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), "starting " + path, error) ||
+        hresultFailed(encoder->CreateNewFrame(frame.out(), nullptr), "adding a frame", error) ||
+        hresultFailed(frame->Initialize(nullptr), "starting the frame", error))
+        return false;
+    WICPixelFormatGUID format = image.channels == 4 ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
+    frame->SetSize(image.width, image.height);
+    frame->SetPixelFormat(&format);
+    std::vector<uint8_t> pixels = swapRedBlue(image);
+    const UINT stride = image.width * image.channels;
+    return !hresultFailed(frame->WritePixels(image.height, stride, static_cast<UINT>(pixels.size()), pixels.data()),
+                          "writing the pixels", error) &&
+           !hresultFailed(frame->Commit(), "finishing the frame", error) &&
+           !hresultFailed(encoder->Commit(), "finishing " + path, error);
+}

@@ -1,0 +1,74 @@
+// glissade-host: a small stand-in for a host editor, for tests, demos and
+// users without an editor.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "HostSession.h"
+
+namespace {
+
+void printUsage() {
+    std::fprintf(stderr,
+                 "usage: glissade-host PLUGIN.8bf --info\n"
+                 "       glissade-host PLUGIN.8bf IN OUT [--mask MASK] [--filter-case N] [--planes N]\n"
+                 "                     [--abort-at N] [--log-progress]\n"
+                 "IN, OUT and MASK are PNG, BMP or TIFF files; the mask is read as gray.\n");
+}
+
+bool readNumber(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (!*text || *end || number < low || number > high)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, HostOptions& options) {
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--info")
+            options.infoOnly = true;
+        else if (argument == "--log-progress")
+            options.logProgress = true;
+        else if (argument == "--mask" && hasValue)
+            options.mask = argv[++i];
+        else if (argument == "--filter-case" && hasValue) {
+            if (!readNumber(argv[++i], 1, 7, options.filterCase))
+                return false;
+        } else if (argument == "--planes" && hasValue) {
+            if (!readNumber(argv[++i], 1, 4, options.planes))
+                return false;
+        } else if (argument == "--abort-at" && hasValue) {
+            if (!readNumber(argv[++i], 1, 1000000, options.abortAt))
+                return false;
+        } else if (argument.rfind("--", 0) == 0)
+            return false;
+        else if (positional == 0 && ++positional)
+            options.plugin = argument;
+        else if (positional == 1 && ++positional)
+            options.input = argument;
+        else if (positional == 2 && ++positional)
+            options.output = argument;
+        else
+            return false;
+    }
+    return !options.plugin.empty() && (options.infoOnly || !options.input.empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    if (!parseArguments(argc, argv, options)) {
+        printUsage();
+        return 2;
+    }
+    const int code = runHostSession(options);
+    std::fflush(stdout);
+    return code;
+}
