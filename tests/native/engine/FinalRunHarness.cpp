@@ -1,5 +1,6 @@
 #include "FinalRunHarness.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +14,28 @@
 namespace {
 
 constexpr int detailBitPosition = 79;
+// Values in each band before and after a working buffer: more than the farthest
+// sample of the largest kernel on the widest test image.
+constexpr size_t guardValues = 4096;
+
+// A working buffer with a band of guard values on both sides.
+struct GuardedWork {
+    explicit GuardedWork(size_t values) : storage(values + 2 * guardValues, untouchedWork), values(values) {
+        std::fill(storage.begin(), storage.begin() + guardValues, workGuardValue);
+        std::fill(storage.end() - guardValues, storage.end(), workGuardValue);
+    }
+    int16_t* data() { return storage.data() + guardValues; }
+    bool guardsIntact() const {
+        const auto isGuard = [](int16_t v) { return v == workGuardValue; };
+        return std::all_of(storage.begin(), storage.begin() + guardValues, isGuard) &&
+               std::all_of(storage.end() - guardValues, storage.end(), isGuard);
+    }
+    std::vector<int16_t> contents() const {
+        return std::vector<int16_t>(storage.begin() + guardValues, storage.begin() + guardValues + values);
+    }
+    std::vector<int16_t> storage;
+    size_t values;
+};
 
 FilterRecord recordFor(const FinalRunSetup& setup, std::vector<uint8_t>& output, int outputRowBytes) {
     const TestImage& source = *setup.source;
@@ -58,11 +81,10 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     auto job = std::make_unique<FilterJob>(&context);
     job->passCount = 6;
 
-    const size_t workValues = static_cast<size_t>(source.width) * source.height * 3;
-    std::vector<int16_t> workA(workValues + 1, untouchedWork);
-    result.workB.assign(workValues + 1, untouchedWork);
+    GuardedWork workA(static_cast<size_t>(source.width) * source.height * 3);
+    GuardedWork workB(workA.values);
     engineState.workA = workA.data();
-    engineState.workB = result.workB.data();
+    engineState.workB = workB.data();
     plugInState.currentJob = job.get();
 
     result.code = runFilter(*job);
@@ -70,7 +92,8 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     plugInState.currentJob = nullptr;
     engineState.workA = nullptr;
     engineState.workB = nullptr;
-    result.workB.pop_back();
+    result.workB = workB.contents();
+    result.workGuardsIntact = workA.guardsIntact() && workB.guardsIntact();
     job->detach();
     return result;
 }

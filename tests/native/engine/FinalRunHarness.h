@@ -13,6 +13,9 @@
 constexpr uint8_t untouchedOutput = 0xCD;
 // Fill of the working buffers before the run.
 constexpr int16_t untouchedWork = -1;
+// Fill of the bands around the working buffers: the brightest value, so that
+// a sample read from outside a buffer changes the result.
+constexpr int16_t workGuardValue = 4080;
 
 struct FinalRunSetup {
     const TestImage* source = nullptr;
@@ -32,6 +35,8 @@ struct FinalRunResult {
     std::vector<uint8_t> output;
     // The second working buffer as the run left it.
     std::vector<int16_t> workB;
+    // Whether the bands around both working buffers kept their fill.
+    bool workGuardsIntact = false;
 
     const uint8_t* pixel(int y, int x, int planes) const {
         return output.data() + static_cast<size_t>(y) * outputRowBytes + x * planes;

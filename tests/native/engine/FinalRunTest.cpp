@@ -34,7 +34,8 @@ TEST_P(FinalRunMatchesReference, OnEveryImageShapeAndLayout) {
     // 40 x 33 is wider and taller than twice the rings of every radius, so its
     // middle takes the fast path
     const Size sizes[] = {{1, 1}, {2, 3}, {7, 5}, {40, 33}};
-    const Pattern patterns[] = {Pattern::noise, Pattern::edges, Pattern::gradient};
+    const Pattern patterns[] = {Pattern::noise, Pattern::edges, Pattern::gradient, Pattern::verticalStripes,
+                                Pattern::horizontalStripes};
     const RowLayout layouts[] = {{0, 0, 0}, {5, 11, 3}};
     unsigned seed = 1;
     for (const Size& size : sizes) {
@@ -55,6 +56,7 @@ TEST_P(FinalRunMatchesReference, OnEveryImageShapeAndLayout) {
                         const FinalRunResult result = runFinalPath(setup);
                         ASSERT_EQ(result.code, 0);
                         ASSERT_EQ(result.output, referenceOutput(setup));
+                        ASSERT_TRUE(result.workGuardsIntact);
                     }
                 }
             }

@@ -19,6 +19,10 @@ int patternValue(Pattern pattern, int y, int x, int c, std::mt19937& random) {
     }
     case Pattern::gradient:
         return x * 6 + y * 4 - 20 * c + static_cast<int>(random() % 5);
+    case Pattern::verticalStripes:
+        return (x / 2) % 2 ? 100 : 112;
+    case Pattern::horizontalStripes:
+        return (y / 2) % 2 ? 100 : 112;
     }
     return 0;
 }
@@ -45,6 +49,10 @@ std::string patternName(Pattern pattern) {
         return "edges";
     case Pattern::gradient:
         return "gradient";
+    case Pattern::verticalStripes:
+        return "vertical stripes";
+    case Pattern::horizontalStripes:
+        return "horizontal stripes";
     }
     return "?";
 }

@@ -18,7 +18,9 @@ struct TestImage {
     }
 };
 
-enum class Pattern { uniform, noise, edges, gradient };
+// Stripes are of low contrast and free of noise: a sample taken from the wrong
+// place near an edge shows at once.
+enum class Pattern { uniform, noise, edges, gradient, verticalStripes, horizontalStripes };
 
 std::string patternName(Pattern pattern);
 
