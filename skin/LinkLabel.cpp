@@ -1,0 +1,43 @@
+#include "skin/LinkLabel.h"
+
+#include <cstring>
+
+#include "skin/Drawing.h"
+
+LinkLabel::LinkLabel(FrameContext* owner, const RECT& rect, const char* text, int command, const char* statusText)
+    : Control(owner, statusText), left(rect.left), top(rect.top), right(rect.left), bottom(rect.top) {
+    copyText(linkText, linkTextLength, text);
+    commandId = command;
+}
+
+void LinkLabel::paint(HDC dc) {
+    HGDIOBJ previous = SelectObject(dc, skinModule.underlinedFont);
+    SetTextColor(dc, visited ? visitedLinkColour : linkColour);
+    drawText(dc, left, top, linkText);
+    SetTextColor(dc, RGB(0, 0, 0));
+
+    // the hot area is the text as it was last drawn
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, linkText, static_cast<int>(std::strlen(linkText)), &extent);
+    right = left + extent.cx;
+    bottom = top + extent.cy;
+    if (previous)
+        SelectObject(dc, previous);
+}
+
+int LinkLabel::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam) {
+    const bool inside = hitRect(left, top, right, bottom, lParam);
+    if (message == WM_MOUSEMOVE && inside) {
+        showStatus(1);
+        SetCursor(skinModule.linkCursor);
+        return 1;
+    }
+    if (message == WM_LBUTTONDOWN && inside) {
+        visited = 1;
+        notify(window);
+        return 1;
+    }
+    if (message == WM_MOUSEMOVE)
+        showStatus(0);
+    return 0;
+}

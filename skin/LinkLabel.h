@@ -1,0 +1,28 @@
+// A line of underlined text drawn like a web link: blue until clicked, purple
+// afterwards. Over it the pointer becomes the link cursor; a left click posts
+// the label's command (the dialog then opens the page through openWithShell).
+#pragma once
+
+#include "skin/Control.h"
+
+constexpr int linkTextLength = 60;
+
+class LinkLabel : public Control {
+public:
+    // Only the rectangle's top-left corner is used: the text's extent is
+    // measured at every paint.
+    LinkLabel(FrameContext* frame, const RECT& rect, const char* linkText, int commandId, const char* statusText);
+
+    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paint(HDC dc) override;
+
+    int visited = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;   // equal to left until the first paint
+    int bottom = 0;  // equal to top until the first paint
+    char linkText[linkTextLength] = {};
+};
+
+constexpr COLORREF linkColour = RGB(0, 0, 255);
+constexpr COLORREF visitedLinkColour = RGB(128, 0, 128);

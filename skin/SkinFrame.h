@@ -1,0 +1,79 @@
+// The object that ties a plain Win32 dialog to the toolkit: it paints the
+// background and the controls, offers mouse messages to the controls and owns
+// them. Only the frame and its record know the window; controls draw into the
+// DCs the record hands them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "skin/PlugInLink.h"
+#include "skin/SkinBitmap.h"
+
+class Control;
+
+constexpr int maxControls = 150;
+
+// One static record per dialog template; it outlives the frames made for it.
+// Controls keep a pointer to it.
+struct FrameContext {
+    int32_t controlCount = 0;
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    // present while the frame paints, while it routes a mouse message and
+    // while a dialog sets itself up; controls draw into it then
+    HDC windowDC = nullptr;
+    HDC backBufferDC = nullptr;  // normalFont selected, transparent background
+    SkinBitmap* background = nullptr;
+    Control* controls[maxControls] = {};
+    RECT statusRect = {};
+    PlugInContext* plugIn = nullptr;  // the filter's context; none in other dialogs
+    int32_t presetListId = 0;         // child-window id of the preset list, 0 = none
+};
+
+// Fonts, cursor and status colour of the module, made by the first attach and
+// kept until the module goes away.
+struct SkinModule {
+    HFONT normalFont = nullptr;
+    HFONT underlinedFont = nullptr;
+    HCURSOR linkCursor = nullptr;
+    COLORREF statusTextColour = RGB(0, 0, 0);
+};
+
+extern SkinModule skinModule;
+
+class SkinFrame {
+public:
+    // With a plug-in context, records the plug-in's folder as "PluginsDir".
+    SkinFrame(FrameContext* context, HINSTANCE instance, PlugInContext* plugIn);
+    ~SkinFrame();
+    SkinFrame(const SkinFrame&) = delete;
+    SkinFrame& operator=(const SkinFrame&) = delete;
+
+    // Binds the frame to the dialog while it handles WM_INITDIALOG.
+    void attach(HWND window, uint32_t backgroundId, uint32_t cursorId, const RECT* statusRect);
+    void createBackBuffer(HWND window);
+
+    // The three steps of WM_PAINT.
+    HDC beginPaint();
+    void paintAll();
+    void endPaint();
+
+    // Offers a mouse message to the enabled controls in list order; 1 when one handled it.
+    int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    int32_t currentPreset = 0;
+    FrameContext* context;
+    PAINTSTRUCT paintInfo = {};
+    RECT frameRect = {};
+    HBITMAP backBuffer = nullptr;
+};
+
+HFONT createSkinFont(const char* face, int height, bool underlined);
+
+// The rectangle of the dialog's child window itemId in the dialog's client coordinates.
+void itemClientRect(HWND dialog, int itemId, RECT& rect);
+
+// Selects the module's normal font and transparent background mode into dc.
+void prepareSkinDC(HDC dc);
