@@ -22,6 +22,14 @@ public:
     // Gives every control of the layout its value from parameterValues.
     void pushParametersToControls();
 
+    // Records the context's block as the newest snapshot of the settings history.
+    void appendHistory();
+    // Step back or forward through the history: the context's block, the
+    // unpacked values and the controls take the snapshot, and the preview run
+    // that shows it records nothing. False when there is nothing to restore.
+    bool undoSettings();
+    bool redoSettings();
+
     int32_t parameterValues[maxParameters];
     int32_t historyPosition = 0;
     int32_t historyNewest = 0;
