@@ -1,0 +1,44 @@
+#!/bin/sh
+# The plug-in, applied by the test host under Wine, and the command-line tool
+# must give the same pixels for the same image, mask and radius.
+# usage: same_output.sh HOST PLUGIN GLISSADE SAMPLE WORKDIR
+set -eu
+host="$(realpath "$1")"; plugin="$(realpath "$2")"; glissade="$(realpath "$3")"
+sample="$(realpath "$4")"; work="$5"
+here="$(cd "$(dirname "$0")" && pwd)"
+wine="$here/../../scripts/wine-run"
+mkdir -p "$work"
+cd "$work"
+
+# A smaller crop keeps the run short; a mask with a soft edge and an alpha
+# channel exercise the blend and the fourth plane.
+convert "$sample" -crop 240x180+300+180 +repage -define png:color-type=2 image.png
+convert -size 240x180 gradient:black-white -rotate 90 -resize 240x180! -depth 8 \
+    -define png:color-type=0 mask.png
+convert image.png \( -size 240x180 radial-gradient:white-gray20 \) -alpha off \
+    -compose copy_opacity -composite -define png:color-type=6 image-alpha.png
+
+same() {  # name, raw format, host arguments...; the plug-in applies its factory radius 40
+    name="$1"; format="$2"; shift 2
+    "$wine" "$host" "$plugin" "$@" "host-$name.png" >"host-$name.log" 2>&1 ||
+        { cat "host-$name.log"; echo "FAIL $name: the host run failed"; return 1; }
+    input="$1"; shift
+    "$glissade" "$input" "cli-$name.png" --radius 40 "$@" ||
+        { echo "FAIL $name: the command-line run failed"; return 1; }
+    convert "host-$name.png" "$format:host-$name.raw"
+    convert "cli-$name.png" "$format:cli-$name.raw"
+    convert "$input" "$format:in-$name.raw"
+    if cmp -s "in-$name.raw" "host-$name.raw"; then
+        echo "FAIL $name: the plug-in left the image unchanged"; return 1
+    fi
+    if ! cmp -s "host-$name.raw" "cli-$name.raw"; then
+        echo "FAIL $name: the outputs differ"; return 1
+    fi
+    echo "ok $name"
+}
+
+status=0
+same rgb rgb image.png || status=1
+same masked rgb image.png --mask mask.png || status=1
+same alpha rgba image-alpha.png || status=1
+exit $status
