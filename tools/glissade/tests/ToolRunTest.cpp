@@ -1,0 +1,143 @@
+// The glissade program run on tiny files: what it writes and how it refuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ImageFile.h"
+#include "PlugInRun.h"
+#include "ReferenceSmoother.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+struct ToolAnswer {
+    int exitCode = -1;
+    std::string messages;
+};
+
+ToolAnswer runTool(const std::string& arguments) {
+    const std::string command = std::string(GLISSADE_TOOL_PATH) + " " + arguments + " 2>&1";
+    ToolAnswer answer;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return answer;
+    char buffer[256];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        answer.messages.append(buffer, got);
+    const int status = pclose(pipe);
+    answer.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return answer;
+}
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+Image readBack(const std::string& path) {
+    Image image;
+    std::string error;
+    EXPECT_TRUE(readImage(path, image, error)) << error;
+    return image;
+}
+
+// What the plug-in's final run gives, by way of the reference.
+std::vector<uint8_t> expectedPixels(const Image& image, const Image* mask, int radius) {
+    std::vector<uint8_t> output(image.pixels.size());
+    const ReferenceInput input{image.pixels.data(), image.rowBytes(), mask ? mask->pixels.data() : nullptr,
+                               mask ? mask->rowBytes() : 0, image.width, image.height, image.channels, radius};
+    referenceSmooth(input, output.data(), image.rowBytes());
+    return output;
+}
+
+TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
+    struct Case {
+        const char* input;
+        const char* output;
+        int channels;
+        bool withMask;
+        int radius;
+    };
+    const Case cases[] = {
+        {"in.png", "out.png", 3, false, 40}, {"in.png", "out.pam", 4, true, 100},
+        {"in.pam", "out.pam", 4, false, 0},  {"in.ppm", "out.ppm", 3, true, 127},
+        {"in.ppm", "out.png", 3, false, 0},
+    };
+    ScratchFolder scratch;
+    unsigned seed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " -> " + c.output);
+        const Image image = noiseImage(29, 26, c.channels, ++seed);
+        const Image mask = noiseImage(29, 26, 1, ++seed);
+        std::string error;
+        ASSERT_TRUE(writeImage(scratch.file(c.input), image, error)) << error;
+        ASSERT_TRUE(writeImage(scratch.file("mask.png"), mask, error)) << error;
+        std::string arguments = quoted(scratch.file(c.input)) + " " + quoted(scratch.file(c.output)) +
+                                " --radius " + std::to_string(c.radius) + " --detail 3";
+        if (c.withMask)
+            arguments += " --mask " + quoted(scratch.file("mask.png"));
+        const ToolAnswer answer = runTool(arguments);
+        ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+        const Image smoothed = readBack(scratch.file(c.output));
+        EXPECT_EQ(smoothed.channels, c.channels);
+        EXPECT_EQ(smoothed.pixels, expectedPixels(image, c.withMask ? &mask : nullptr, c.radius));
+    }
+}
+
+TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
+    ScratchFolder scratch;
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("in.png"), noiseImage(6, 4, 3, 1), error));
+    ASSERT_TRUE(writeImage(scratch.file("gray.png"), noiseImage(6, 4, 1, 2), error));
+    ASSERT_TRUE(writeImage(scratch.file("small-mask.png"), noiseImage(3, 3, 1, 3), error));
+    ASSERT_TRUE(writeImage(scratch.file("colour-mask.png"), noiseImage(6, 4, 3, 4), error));
+    const std::string in = quoted(scratch.file("in.png"));
+    const std::string out = quoted(scratch.file("out.png"));
+
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {quoted(scratch.file("missing.png")) + " " + out + " --radius 4", 1, "cannot open"},
+        {in + " " + out + " --radius 128", 2, "--radius must be a whole number from 0 to 127"},
+        {in + " " + out + " --radius -1", 2, "from 0 to 127"},
+        {in + " " + out + " --radius 4x", 2, "from 0 to 127"},
+        {in + " " + out + " --radius 4 --detail 200", 2, "--detail must be a whole number from 0 to 127"},
+        {in + " " + out + " --radius", 2, "--radius needs a value"},
+        {in + " " + out, 2, "--radius is needed"},
+        {in + " " + out + " --radius 4 --sharpen", 2, "unknown option --sharpen"},
+        {in + " --radius 4", 2, "an input and an output file are needed"},
+        {in + " " + out + " --radius 4 --mask " + quoted(scratch.file("small-mask.png")), 1,
+         "the mask is 3 x 3 pixels, the image 6 x 4"},
+        {in + " " + out + " --radius 4 --mask " + quoted(scratch.file("colour-mask.png")), 1, "must be a gray image"},
+        {quoted(scratch.file("gray.png")) + " " + out + " --radius 4", 1, "an RGB or RGBA image is needed"},
+        {in + " " + quoted(scratch.file("out.gif")) + " --radius 4", 1, ".png, .pam or .ppm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolAnswer answer = runTool(c.arguments);
+        EXPECT_EQ(answer.exitCode, c.exitCode);
+        EXPECT_NE(answer.messages.find(c.message), std::string::npos) << answer.messages;
+        EXPECT_FALSE(std::filesystem::exists(scratch.file("out.png")));
+    }
+}
+
+TEST(GlissadeTool, PacksTheSettingsIntoAValidFactoryBlock) {
+    uint8_t block[64];
+    packSettingsBlock(SmoothSettings{40, 0}, block);
+    // radius 40 and detail 0 are the factory settings: the block is "DEFAULT" itself
+    const uint8_t factory[10] = {0x39, 0xB5, 0x4C, 0x05, 0x14, 0x01, 0x14, 0xA0, 0x10, 0x08};
+    EXPECT_TRUE(std::equal(factory, factory + 10, block));
+    packSettingsBlock(SmoothSettings{127, 127}, block);
+    EXPECT_EQ(block[6], 0xFE);
+    EXPECT_EQ(block[9] & 0x01, 0x01);  // detail's lowest bit at position 79
+    EXPECT_EQ(block[10] & 0xFC, 0xFC);
+}
+
+}  // namespace
