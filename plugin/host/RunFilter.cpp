@@ -81,7 +81,8 @@ int16_t runFinal(FilterJob& job) {
 }  // namespace
 
 void prepareRun(FilterJob& job) {
-    takeHostBuffers(*job.context->filterRecord);
+    if (job.context->filterRecord)
+        takeHostBuffers(*job.context->filterRecord);
     // the preview's region, origin and zoom are placed by the preview run
     if (!plugInState.frame)
         placeWholeImage();
