@@ -36,7 +36,7 @@ const uint8_t* sourcePixelAt(const FilterJob& job, int32_t y, int32_t x) {
            static_cast<ptrdiff_t>(x + state.originX) * job.planes;
 }
 
-bool haveMask() {
+bool maskPresent() {
     return engineState.maskPixels != nullptr;
 }
 

@@ -14,7 +14,7 @@ constexpr int32_t previewDisplaySize = 600;
 const uint8_t* sourcePixelAt(const FilterJob& job, int32_t y, int32_t x);
 
 // Whether the host handed over a selection mask for this run.
-bool haveMask();
+bool maskPresent();
 
 // The selection mask byte behind region pixel (y, x); only with a mask.
 uint8_t maskByteAt(int32_t y, int32_t x);

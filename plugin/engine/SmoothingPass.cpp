@@ -53,7 +53,7 @@ void storePixel(const FilterJob& job) {
     uint8_t value[workChannels];
     for (int c = 0; c < workChannels; ++c)
         value[c] = toByte(work[c]);
-    if (haveMask()) {
+    if (maskPresent()) {
         // the selection blends between the source and the smoothed value
         const int32_t m = maskByteAt(job.row, job.column);
         for (int c = 0; c < workChannels; ++c)
