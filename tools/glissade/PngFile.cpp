@@ -94,7 +94,8 @@ bool acceptHeader(const PngHeader& header, Image& image, std::string& error) {
         error = "gray PNG images with alpha are not supported";
         return false;
     }
-    if (header.width > static_cast<png_uint_32>(maxImageSide) || header.height > static_cast<png_uint_32>(maxImageSide)) {
+    const png_uint_32 largestSide = maxImageSide;
+    if (header.width > largestSide || header.height > largestSide) {
         error = "the image is " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                 " pixels; at most " + std::to_string(maxImageSide) + " pixels a side are supported";
         return false;

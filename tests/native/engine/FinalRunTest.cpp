@@ -46,7 +46,8 @@ TEST_P(FinalRunMatchesReference, OnEveryImageShapeAndLayout) {
                         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " +
                                      patternName(pattern) + " planes " + std::to_string(planes) +
                                      (withMask ? " masked" : "") + " padding " + std::to_string(layout.source));
-                        const TestImage image = makeImage(pattern, size.width, size.height, planes, layout.source, ++seed);
+                        const TestImage image =
+                            makeImage(pattern, size.width, size.height, planes, layout.source, ++seed);
                         const TestImage mask = makeMask(size.width, size.height, layout.mask, ++seed);
                         FinalRunSetup setup;
                         setup.source = &image;

@@ -77,7 +77,9 @@ TEST(KernelTable, TruncatesDirectionsOntoTheFirstTwoRings) {
     const auto table = preparedTable(100, 0, 50, 40);
     // ring 1: only straight up-down and left-right leave the centre
     for (int j = 0; j < kernelDirections; ++j) {
-        const std::pair<int, int> expected = j == 0 ? std::make_pair(1, 0) : j == 8 ? std::make_pair(0, 1) : std::make_pair(0, 0);
+        const std::pair<int, int> expected = j == 0   ? std::make_pair(1, 0)
+                                             : j == 8 ? std::make_pair(0, 1)
+                                                      : std::make_pair(0, 0);
         EXPECT_EQ(std::make_pair(table->dy[j], table->dx[j]), expected) << "direction " << j;
     }
     const std::pair<int, int> ringTwo[kernelDirections] = {{2, 0}, {1, 0}, {1, 0}, {1, 1}, {1, 1},  {1, 1},

@@ -72,7 +72,8 @@ Pixel smoothOne(const Image& from, const std::vector<Entry>& entries, int y, int
     const Pixel q = from.at(y, x);
     int64_t error[16] = {};
     for (const Entry& e : entries) {
-        const int64_t d = squareDistance(from.at(y + e.dy, x + e.dx), q) + squareDistance(from.at(y - e.dy, x - e.dx), q);
+        const int64_t d =
+            squareDistance(from.at(y + e.dy, x + e.dx), q) + squareDistance(from.at(y - e.dy, x - e.dx), q);
         error[e.direction] += d * e.wide;
     }
     const int best = int(std::min_element(error, error + 16) - error);
@@ -134,7 +135,8 @@ void referenceSmooth(const ReferenceInput& in, uint8_t* output, int outputRowByt
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x)
             for (int c = 0; c < 3; ++c)
-                image.pixels[size_t(y) * in.width + x][c] = in.pixels[size_t(y) * in.rowBytes + size_t(x) * in.planes + c] * 16;
+                image.pixels[size_t(y) * in.width + x][c] =
+                    in.pixels[size_t(y) * in.rowBytes + size_t(x) * in.planes + c] * 16;
 
     const std::vector<Entry> entries = entriesFor(in.radius);
     for (int pass = 0; pass < 4; ++pass)

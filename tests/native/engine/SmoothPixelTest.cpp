@@ -12,7 +12,8 @@ namespace {
 
 // A working buffer of one value on every channel, with a different centre.
 struct WorkFixture {
-    WorkFixture(int width, int height, int background) : width(width), values(size_t(width) * height * 3, int16_t(background)) {}
+    WorkFixture(int width, int height, int background)
+        : width(width), values(size_t(width) * height * 3, int16_t(background)) {}
 
     void set(int y, int x, int value) {
         for (int c = 0; c < 3; ++c)

@@ -86,7 +86,8 @@ TEST(ImageFile, RefusesBrokenAndUnsupportedFilesWithAReason) {
 }
 
 // Writes a PNG through libpng's simple interface, in a form the tool never writes.
-void writeSimplePng(const std::string& path, png_uint_32 format, const void* pixels, const void* colormap, int entries) {
+void writeSimplePng(const std::string& path, png_uint_32 format, const void* pixels, const void* colormap,
+                    int entries) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = 2;
