@@ -96,3 +96,9 @@ void processPixel(FilterJob& job) {
         break;
     }
 }
+
+void processRows(FilterJob& job, int32_t firstRow, int32_t endRow) {
+    for (job.row = firstRow; job.row < endRow; ++job.row)
+        for (job.column = 0; job.column < job.regionWidth; ++job.column)
+            processPixel(job);
+}

@@ -3,6 +3,8 @@
 // Portable: no Windows header.
 #pragma once
 
+#include <cstdint>
+
 class FilterJob;
 
 // Passes of a complete run: fetch, four smoothing passes, store.
@@ -10,3 +12,8 @@ constexpr int smoothingPassCount = 6;
 
 // Does the work of the job's current pass for its current row and column.
 void processPixel(FilterJob& job);
+
+// Does the work of the job's current pass for rows firstRow up to (not
+// including) endRow of the region, every column, top to bottom and left to
+// right. The runs hand the engine whole row ranges between their host checks.
+void processRows(FilterJob& job, int32_t firstRow, int32_t endRow);

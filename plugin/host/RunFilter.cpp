@@ -5,25 +5,9 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
+#include "plugin/host/PreviewHooks.h"
 
 namespace {
-
-void takeHostBuffers(const FilterRecord& record) {
-    engineState.sourcePixels = static_cast<const uint8_t*>(record.inData);
-    engineState.sourceRowBytes = record.inRowBytes;
-    const bool withMask = record.haveMask && record.maskData;
-    engineState.maskPixels = withMask ? static_cast<const uint8_t*>(record.maskData) : nullptr;
-    engineState.maskRowBytes = withMask ? record.maskRowBytes : 0;
-}
-
-// The final run covers the whole image at 100%.
-void placeWholeImage() {
-    engineState.originX = 0;
-    engineState.originY = 0;
-    engineState.displayOffsetX = 0;
-    engineState.displayOffsetY = 0;
-    engineState.zoom = 100;
-}
 
 // Every buffer the passes touch; the continue selector has checked the host's already.
 bool buffersPresent(const FilterRecord& record) {
@@ -42,19 +26,19 @@ void reportProgress(const FilterRecord& record, int32_t done, int32_t total) {
 int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
     if (job.passCount < 1)
         job.passCount = 1;
-    int32_t rowsDone = 0;
     for (job.pass = 0; job.pass < job.passCount; ++job.pass) {
-        for (job.row = 0; job.row < job.regionHeight; ++job.row) {
-            if (job.row % hostCallbackRows == hostCallbackRows - 1) {
-                if (hostAborts(record))
-                    return resultUserCanceled;
-                // the host's bar runs once from 0 to the image height over all passes
-                reportProgress(record, rowsDone / job.passCount, job.regionHeight);
-            }
-            for (job.column = 0; job.column < job.regionWidth; ++job.column)
-                processPixel(job);
-            ++rowsDone;
+        // the host is asked before rows 31, 63, ... of every pass
+        int32_t row = 0;
+        for (int32_t check = hostCallbackRows - 1; check < job.regionHeight; check += hostCallbackRows) {
+            processRows(job, row, check);
+            row = check;
+            if (hostAborts(record))
+                return resultUserCanceled;
+            // the host's bar runs once from 0 to the image height over all passes
+            const int32_t rowsDone = job.pass * job.regionHeight + check;
+            reportProgress(record, rowsDone / job.passCount, job.regionHeight);
         }
+        processRows(job, row, job.regionHeight);
     }
     return resultSuccess;
 }
@@ -80,23 +64,11 @@ int16_t runFinal(FilterJob& job) {
 
 }  // namespace
 
-void prepareRun(FilterJob& job) {
-    if (job.context->filterRecord)
-        takeHostBuffers(*job.context->filterRecord);
-    // the preview's region, origin and zoom are placed by the preview run
-    if (!plugInState.frame)
-        placeWholeImage();
-    kernelTable.prepare(job.parameterValues[parameterRadius] + 18,
-                        job.parameterValues[parameterDetail] * job.parameterValues[parameterDetail],
-                        job.regionWidth, job.regionHeight);
-}
-
 int16_t runFilter(FilterJob& job) {
     if (!job.context)
         return resultSuccess;
-    if (job.context->previewArea) {
-        // The preview path arrives with the preview area; until then a preview run draws nothing.
-        return resultSuccess;
-    }
+    // the dialog side supplies the preview path along with its preview area
+    if (job.context->previewArea)
+        return previewHooks.runPreview ? previewHooks.runPreview(job) : resultSuccess;
     return runFinal(job);
 }
