@@ -1,0 +1,42 @@
+// The installer's dialog "MAIN": a choice page (component, folder list,
+// Install, Cancel) and a completion page (picture, message, Finish), both
+// with the link to the maker's site, painted by the skin toolkit.
+#pragma once
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "installer/CarriedFiles.h"
+#include "installer/FolderCandidates.h"
+#include "skin/Control.h"
+#include "skin/SkinFrame.h"
+
+constexpr int installerControlSlots = 20;
+constexpr int firstComponentSlot = 5;
+constexpr int lastComponentSlot = 18;
+
+// Places in the controls table.
+enum InstallerSlot { cancelSlot = 0, installSlot = 1, finishSlot = 2, linkSlot = 3, pictureSlot = 4 };
+
+struct InstallerState {
+    HINSTANCE instance = nullptr;
+    SkinFrame* frame = nullptr;
+    Control* controls[installerControlSlots] = {};
+    FolderCandidates candidates = {};
+    int folderCount = 0;      // candidates put into the folder list
+    int browsedInserted = 0;  // 1 once a browsed folder stands before the BROWSE entry
+    int installed = 0;        // 0 choice page, 1 completion page
+    CarriedFiles carried;     // the target folder and the components left out
+    BROWSEINFOA browseRequest = {};
+    char browsePath[folderPathLength] = {};
+    int width = 0;   // the client area: the size of the background picture
+    int height = 0;
+};
+
+extern InstallerState installer;
+extern FrameContext installerFrameContext;
+
+INT_PTR CALLBACK installerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sum of the component check boxes' values: nonzero while one is checked.
+int componentSum();

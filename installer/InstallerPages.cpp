@@ -1,0 +1,95 @@
+#include "installer/InstallerPages.h"
+
+#include "installer/FolderList.h"
+#include "installer/InstallerDialog.h"
+#include "installer/InstallerSettings.h"
+#include "skin/BitmapButton.h"
+#include "skin/ImageCheckBox.h"
+
+namespace {
+
+// The selected list entry into the target folder; false for the BROWSE entry
+// or a text too long for the folder buffer.
+bool takeSelectedFolder(HWND dialog) {
+    const LRESULT index = SendDlgItemMessageA(dialog, folderListId, CB_GETCURSEL, 0, 0);
+    if (index < 0 || index >= browseEntryIndex())
+        return false;
+    const LRESULT length = SendDlgItemMessageA(dialog, folderListId, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0 || length >= folderPathLength)
+        return false;
+    char* folder = installer.carried.targetFolder;
+    SendDlgItemMessageA(dialog, folderListId, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(folder));
+    return folder[0] != '\0';
+}
+
+// Entered, or created one level deep as the maker's folder usually is.
+bool prepareTargetFolder() {
+    const char* folder = installer.carried.targetFolder;
+    return SetCurrentDirectoryA(folder) || CreateDirectoryA(folder, nullptr);
+}
+
+void excludeUncheckedComponents() {
+    for (auto& entry : installer.carried.excluded)
+        entry[0] = '\0';
+    for (int slot = firstComponentSlot; slot <= lastComponentSlot; ++slot) {
+        auto* box = static_cast<ImageCheckBox*>(installer.controls[slot]);
+        if (box && box->value == 0)
+            excludeComponent(installer.carried, box->componentName);
+    }
+}
+
+void showOnly(int slot, bool enabled) {
+    installer.controls[slot]->visible = 1;
+    installer.controls[slot]->enabled = enabled ? 1 : 0;
+}
+
+// The larger font of the completion text, in place of the module's normal one.
+void enlargeNormalFont() {
+    HFONT previous = skinModule.normalFont;
+    skinModule.normalFont = createSkinFont("ms sans serif", 16, false);
+    // the back buffer must let go of the old font before it can be deleted
+    SelectObject(installerFrameContext.backBufferDC, skinModule.normalFont);
+    DeleteObject(previous);
+}
+
+void showCompletionPage(HWND dialog) {
+    for (int slot = 0; slot <= lastComponentSlot; ++slot) {
+        if (installer.controls[slot]) {
+            installer.controls[slot]->enabled = 0;
+            installer.controls[slot]->visible = 0;
+        }
+    }
+    showOnly(linkSlot, true);
+    showOnly(finishSlot, true);
+    showOnly(pictureSlot, false);
+    MoveWindow(GetDlgItem(dialog, folderListId), 16, 1000, 50, 10, FALSE);
+    enlargeNormalFont();
+    InvalidateRect(dialog, nullptr, TRUE);
+}
+
+} // namespace
+
+void install(HWND dialog) {
+    Control* installButton = installer.controls[installSlot];
+    if (!installButton || !installButton->visible || componentSum() == 0)
+        return;
+    if (!takeSelectedFolder(dialog) || !prepareTargetFolder())
+        return;
+    excludeUncheckedComponents();
+    installer.carried.module = installer.instance;
+    extractCarriedFiles(installer.carried);
+    installer.installed = 1;
+    showCompletionPage(dialog);
+}
+
+void onComponentChanged(HWND dialog) {
+    auto* installButton = static_cast<BitmapButton*>(installer.controls[installSlot]);
+    if (componentSum() != 0) {
+        if (!installButton->visible)
+            installButton->setVisible(true);
+        return;
+    }
+    if (installButton->visible)
+        installButton->setVisible(false);
+    InvalidateRect(dialog, &installButton->rect, TRUE);
+}

@@ -1,0 +1,13 @@
+// What the choice page's buttons do: Install, and the component check box
+// that shows and hides it.
+#pragma once
+
+#include <windows.h>
+
+// Writes the carried files into the selected folder and turns to the
+// completion page; does nothing while no component is checked or when the
+// selected entry is no usable folder.
+void install(HWND dialog);
+
+// Shows Install while a component is checked, hides it otherwise.
+void onComponentChanged(HWND dialog);

@@ -1,0 +1,6 @@
+// The installer takes no command line.
+#include <windows.h>
+
+#include "installer/InstallerMain.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return runInstaller(instance); }

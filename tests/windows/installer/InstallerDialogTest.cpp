@@ -1,0 +1,261 @@
+// The installer's dialog, run in the test process with the installer's own
+// resources; the folder browser, the shell and message boxes are answered by
+// the tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "DialogDriver.h"
+#include "TestSupport.h"
+#include "installer/FolderBrowser.h"
+#include "installer/InstallerDialog.h"
+#include "installer/InstallerMain.h"
+#include "installer/InstallerSettings.h"
+#include "skin/BitmapButton.h"
+#include "skin/ImageCheckBox.h"
+#include "skin/ShellOpen.h"
+
+namespace {
+
+// The folder browser's answers, in turn; an empty one is a cancel.
+std::deque<std::string> browserAnswers;
+int browserOpened = 0;
+
+bool answerBrowser(BROWSEINFOA& request, char* path) {
+    ++browserOpened;
+    EXPECT_STREQ(request.lpszTitle, browseTitle);
+    EXPECT_EQ(request.ulFlags, static_cast<UINT>(BIF_RETURNONLYFSDIRS));
+    const std::string answer = browserAnswers.empty() ? std::string() : browserAnswers.front();
+    if (!browserAnswers.empty())
+        browserAnswers.pop_front();
+    std::strcpy(path, answer.c_str());
+    return !answer.empty();
+}
+
+std::vector<std::pair<std::string, int>> shellCalls;
+INT_PTR recordShell(HWND, const char* target, int show) {
+    shellCalls.emplace_back(target, show);
+    return 42;
+}
+
+std::vector<std::string> messageBoxes;
+int recordMessageBox(HWND, const char* text, const char*, UINT) {
+    messageBoxes.emplace_back(text);
+    return IDOK;
+}
+
+BitmapButton* button(int slot) { return static_cast<BitmapButton*>(installer.controls[slot]); }
+ImageCheckBox* component() { return static_cast<ImageCheckBox*>(installer.controls[firstComponentSlot]); }
+
+void clickButton(HWND dialog, int slot) {
+    const RECT& r = button(slot)->rect;
+    click(dialog, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+void clickComponent(HWND dialog) { click(dialog, component()->hotRect.left + 6, component()->hotRect.top + 6); }
+
+// Index of the entry naming folder (without regard to case), or -1.
+int entryFor(HWND dialog, const std::string& folder) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, folderListId, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>(folder.c_str())));
+}
+
+// Rows of the completion text's block that hold dark text pixels.
+int lowestTextRow(const Screenshot& shot) {
+    int lowest = -1;
+    for (int y = 95; y < 170 && y < shot.height; ++y)
+        for (int x = 274; x < 490 && x < shot.width; ++x)
+            if (GetRValue(shot.pixel(x, y)) < 60 && GetGValue(shot.pixel(x, y)) < 60 && GetBValue(shot.pixel(x, y)) < 60)
+                lowest = y;
+    return lowest;
+}
+
+class InstallerDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folderBrowser = answerBrowser;
+        shellOpener = recordShell;
+        showMessageBox = recordMessageBox;
+        browserAnswers.clear();
+        browserOpened = 0;
+        shellCalls.clear();
+        messageBoxes.clear();
+        hostFolder = temp.make("Editor\\Plug-Ins");
+        registry.setText(HKEY_CURRENT_USER, "Software\\Adobe\\Photoshop\\" + uniqueName("GlissadeDialogTest"),
+                         "PluginPath", hostFolder);
+    }
+    void TearDown() override {
+        // the completion page enlarges the module's font: later dialogs start afresh
+        if (skinModule.normalFont)
+            DeleteObject(skinModule.normalFont);
+        skinModule.normalFont = createSkinFont("MS Sans Serif", 13, false);
+    }
+
+    TempFolder temp;
+    RegistryFixture registry;
+    std::string hostFolder;
+};
+
+TEST_F(InstallerDialog, ChoicePageListsFoldersAndTogglesInstallWithTheComponent) {
+    std::vector<DialogStep> steps = {
+        [&](HWND dialog) {
+            RECT client = {};
+            GetClientRect(dialog, &client);
+            EXPECT_EQ(client.right, installer.width);
+            EXPECT_EQ(client.bottom, installer.height);
+            char title[80] = {};
+            GetWindowTextA(dialog, title, sizeof title);
+            EXPECT_STREQ(title, windowTitle);
+            const int count = listCount(dialog);
+            EXPECT_EQ(count, installer.folderCount + 1);
+            EXPECT_EQ(listEntry(dialog, count - 1), browseEntry);
+            EXPECT_EQ(listSelection(dialog), 0);
+            EXPECT_GE(entryFor(dialog, hostFolder + "Oakhurst\\"), 0) << hostFolder;
+            EXPECT_NE(GetFocus(), GetDlgItem(dialog, folderListId));
+            takeScreenshot(dialog, "installer-choice");
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(component()->value, 2);
+            clickComponent(dialog);
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(component()->value, 0);
+            EXPECT_FALSE(button(installSlot)->visible);
+            // Install does nothing without a component
+            pickFolder(dialog, entryFor(dialog, hostFolder + "Oakhurst\\"));
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(installer.installed, 0);
+            clickComponent(dialog);
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(component()->value, 2);
+            EXPECT_TRUE(button(installSlot)->visible);
+            // the link opens the maker's page through the shell, maximised
+            click(dialog, 301, 21);
+        },
+        [&](HWND dialog) {
+            ASSERT_EQ(shellCalls.size(), 1u);
+            EXPECT_EQ(shellCalls[0].first, installerWebPage);
+            EXPECT_EQ(shellCalls[0].second, SW_SHOWMAXIMIZED);
+            clickButton(dialog, cancelSlot);
+        },
+    };
+    EXPECT_EQ(runInstallerWith(steps), 0);
+    EXPECT_FALSE(fileExists(hostFolder + "Oakhurst"));
+    EXPECT_TRUE(messageBoxes.empty());
+}
+
+TEST_F(InstallerDialog, BrowsedFolderReplacesTheOneBrowsedBefore) {
+    const std::string first = temp.make("First Browse");
+    const std::string second = temp.make("Second Browse");
+    browserAnswers = {first.substr(0, first.size() - 1), second, "", temp.path() + "Missing"};
+    std::vector<DialogStep> steps = {
+        [&](HWND dialog) { pickFolder(dialog, installer.folderCount); },
+        [&](HWND dialog) {
+            EXPECT_EQ(listEntry(dialog, installer.folderCount), first);
+            EXPECT_EQ(listSelection(dialog), installer.folderCount);
+            pickFolder(dialog, installer.folderCount + 1);
+        },
+        [&](HWND dialog) {
+            // the browsed entry is replaced, not added; BROWSE stays last
+            EXPECT_EQ(listCount(dialog), installer.folderCount + 2);
+            EXPECT_EQ(listEntry(dialog, installer.folderCount), second);
+            EXPECT_EQ(listEntry(dialog, installer.folderCount + 1), browseEntry);
+            pickFolder(dialog, installer.folderCount + 1);
+        },
+        [&](HWND dialog) {
+            // cancelled: back to the first entry
+            EXPECT_EQ(listSelection(dialog), 0);
+            pickFolder(dialog, installer.folderCount + 1);
+        },
+        [&](HWND dialog) {
+            // a folder that cannot be entered: back to the first entry as well
+            EXPECT_EQ(listSelection(dialog), 0);
+            EXPECT_EQ(listEntry(dialog, installer.folderCount), second);
+            EXPECT_EQ(browserOpened, 4);
+            // Install on the BROWSE entry does nothing
+            SendMessageA(GetDlgItem(dialog, folderListId), CB_SETCURSEL, installer.folderCount + 1, 0);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(installer.installed, 0);
+            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        },
+    };
+    runInstallerWith(steps);
+}
+
+TEST_F(InstallerDialog, InstallWritesThePlugInIntoTheMakersFolderAndShowsTheCompletionPage) {
+    int choiceTextRow = -1;
+    std::vector<DialogStep> steps = {
+        [&](HWND dialog) {
+            choiceTextRow = lowestTextRow(takeScreenshot(dialog, "choice-for-comparison"));
+            pickFolder(dialog, entryFor(dialog, hostFolder + "Oakhurst\\"));
+            clickButton(dialog, installSlot);
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(installer.installed, 1);
+            RECT list = {};
+            GetWindowRect(GetDlgItem(dialog, folderListId), &list);
+            POINT corner = {list.left, list.top};
+            ScreenToClient(dialog, &corner);
+            EXPECT_GE(corner.y, installer.height) << "the folder list is still in view";
+            LOGFONTA font = {};
+            GetObjectA(skinModule.normalFont, sizeof font, &font);
+            EXPECT_EQ(font.lfHeight, 16);
+            EXPECT_TRUE(button(finishSlot)->visible && button(finishSlot)->enabled);
+            EXPECT_FALSE(button(installSlot)->visible || button(cancelSlot)->visible || component()->visible);
+            EXPECT_TRUE(button(pictureSlot)->visible && !button(pictureSlot)->enabled);
+            const Screenshot shot = takeScreenshot(dialog, "installer-completed");
+            // the three lines in the larger font reach below where the smaller one would end
+            EXPECT_GE(lowestTextRow(shot), 145);
+            clickButton(dialog, finishSlot);
+        },
+    };
+    EXPECT_EQ(runInstallerWith(steps), 0);
+    EXPECT_LT(choiceTextRow, 145);
+    const std::string written = readFile(hostFolder + "Oakhurst\\Glissade.8bf");
+    EXPECT_TRUE(written == readFile(pluginPath)) << "written " << written.size() << " bytes";
+}
+
+TEST_F(InstallerDialog, EnterInstallsAndThenFinishes) {
+    const std::string browsed = temp.make("Browsed");
+    browserAnswers = {browsed};
+    std::vector<DialogStep> steps = {
+        [&](HWND dialog) { pickFolder(dialog, installer.folderCount); },
+        [&](HWND) {
+            PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+            PostMessageA(GetFocus(), WM_KEYUP, VK_RETURN, 0);
+        },
+        [&](HWND dialog) {
+            // a browsed folder takes the plug-in directly
+            EXPECT_EQ(installer.installed, 1);
+            EXPECT_TRUE(fileExists(browsed + "Glissade.8bf"));
+            // on the completion page Enter ends the dialog
+            PostMessageA(GetFocus() ? GetFocus() : dialog, WM_KEYDOWN, VK_RETURN, 0);
+        },
+    };
+    runInstallerWith(steps);
+}
+
+TEST(InstallerProgram, SecondCopyInTheSameSessionShowsNothing) {
+    HANDLE held = CreateMutexA(nullptr, TRUE, instanceMutexName);
+    ASSERT_NE(held, nullptr);
+    installerFrameContext.window = nullptr;
+    EXPECT_EQ(runInstaller(GetModuleHandleA(nullptr)), 0);
+    EXPECT_EQ(installerFrameContext.window, nullptr) << "a dialog was opened";
+    ReleaseMutex(held);
+    CloseHandle(held);
+}
+
+TEST(InstallerProgram, DialogThatCannotBeCreatedIsReported) {
+    messageBoxes.clear();
+    showMessageBox = recordMessageBox;
+    // a module without the dialog template
+    HMODULE other = LoadLibraryExA(fixturePath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(runInstaller(reinterpret_cast<HINSTANCE>(other)), 0);
+    FreeLibrary(other);
+    EXPECT_EQ(messageBoxes, std::vector<std::string>{"E"});
+}
+
+} // namespace
