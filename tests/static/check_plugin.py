@@ -93,6 +93,13 @@ class PluginFile(unittest.TestCase):
         self.assertIsNotNone(block, "no DEFAULT preset of type 2000")
         self.assertEqual(block, bytes.fromhex("39b54c05140114a01008") + bytes(54))
 
+    def test_carries_the_compiled_help_file(self):
+        help_file = self.resources.get((3000, "GLISSADE.CHM", 1033))
+        self.assertIsNotNone(help_file, "no GLISSADE.CHM of type 3000")
+        # compiled HTML help starts with its own signature
+        self.assertEqual(help_file[:4], b"ITSF")
+        self.assertGreater(len(help_file), 10000)
+
 
 def main():
     parser = argparse.ArgumentParser()
