@@ -137,7 +137,8 @@ int16_t callSelector(EntryPoint entry, int16_t selector, FilterRecord& record) {
 }
 
 // Start, then continue until the plug-in empties the rectangles.
-int16_t filterImage(EntryPoint entry, FilterRecord& record, Image& image, const Image& mask) {
+int16_t filterImage(EntryPoint entry, FilterRecord& record, Image& image, const Image& mask,
+                    const std::vector<DialogAction>& dialogActions) {
     int16_t result = callSelector(entry, selectorStart, record);
     HostBuffers buffers;
     for (int call = 0; result == 0 && call < 16; ++call) {
@@ -149,7 +150,11 @@ int16_t filterImage(EntryPoint entry, FilterRecord& record, Image& image, const 
         }
         fillBuffers(record, image, mask, buffers);
         const HostRect written = record.outRect;
-        result = callSelector(entry, selectorContinue, record);
+        {
+            // the plug-in's dialog runs inside the continue call, on this thread
+            DialogDriver driver(GetCurrentThreadId(), dialogActions);
+            result = callSelector(entry, selectorContinue, record);
+        }
         if (result == 0)
             takeOutput(record, written, buffers, image);
     }
@@ -203,7 +208,7 @@ int runHostSession(const HostOptions& options) {
                 record.filterCase, withMask ? ", with selection" : "");
 
     callSelector(entry, selectorPrepare, record);
-    const int16_t result = filterImage(entry, record, image, mask);
+    const int16_t result = filterImage(entry, record, image, mask, options.dialogActions);
     callSelector(entry, selectorFinish, record);
     std::printf("abort checks: %d, progress calls: %d\n", callbacks.abortCalls, callbacks.progressCalls);
     DestroyWindow(static_cast<HWND>(platform.hostWindow));

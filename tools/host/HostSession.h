@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "DialogDriver.h"
 
 struct HostOptions {
     std::string plugin;
@@ -14,6 +17,8 @@ struct HostOptions {
     int planes = 0;        // 0: from the image
     int abortAt = 0;       // answer "abort" at this call of abortProc; 0 never
     bool logProgress = false;
+    // What to do in the plug-in's dialog, in order; it ends with Apply or Cancel.
+    std::vector<DialogAction> dialogActions;
 };
 
 // Returns the process exit code: 0 when the filter succeeded.

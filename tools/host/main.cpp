@@ -14,7 +14,10 @@ void printUsage() {
                  "usage: glissade-host PLUGIN.8bf --info\n"
                  "       glissade-host PLUGIN.8bf IN OUT [--mask MASK] [--filter-case N] [--planes N]\n"
                  "                     [--abort-at N] [--log-progress]\n"
-                 "IN, OUT and MASK are PNG, BMP or TIFF files; the mask is read as gray.\n");
+                 "                     [--radius N] [--undo N] [--redo N] [--screenshot FILE] [--apply | --cancel]\n"
+                 "IN, OUT and MASK are PNG, BMP or TIFF files; the mask is read as gray.\n"
+                 "The dialog options act in the plug-in's dialog in the order given, each after\n"
+                 "the preview has settled; without --cancel the dialog ends with Apply.\n");
 }
 
 bool readNumber(const char* text, int low, int high, int& value) {
@@ -46,6 +49,22 @@ bool parseArguments(int argc, char** argv, HostOptions& options) {
         } else if (argument == "--abort-at" && hasValue) {
             if (!readNumber(argv[++i], 1, 1000000, options.abortAt))
                 return false;
+        } else if (argument == "--radius" && hasValue) {
+            DialogAction action{DialogAction::radius};
+            if (!readNumber(argv[++i], 0, 100, action.value))
+                return false;
+            options.dialogActions.push_back(action);
+        } else if ((argument == "--undo" || argument == "--redo") && hasValue) {
+            DialogAction action{argument == "--undo" ? DialogAction::undo : DialogAction::redo};
+            if (!readNumber(argv[++i], 1, 1000, action.value))
+                return false;
+            options.dialogActions.push_back(action);
+        } else if (argument == "--screenshot" && hasValue) {
+            DialogAction action{DialogAction::screenshot};
+            action.file = argv[++i];
+            options.dialogActions.push_back(action);
+        } else if (argument == "--apply" || argument == "--cancel") {
+            options.dialogActions.push_back({argument == "--apply" ? DialogAction::apply : DialogAction::cancel});
         } else if (argument.rfind("--", 0) == 0)
             return false;
         else if (positional == 0 && ++positional)
@@ -57,6 +76,10 @@ bool parseArguments(int argc, char** argv, HostOptions& options) {
         else
             return false;
     }
+    const bool ends = !options.dialogActions.empty() && (options.dialogActions.back().kind == DialogAction::apply ||
+                                                         options.dialogActions.back().kind == DialogAction::cancel);
+    if (!ends)
+        options.dialogActions.push_back({DialogAction::apply});
     return !options.plugin.empty() && (options.infoOnly || !options.input.empty());
 }
 

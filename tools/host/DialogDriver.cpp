@@ -1,0 +1,192 @@
+#include "DialogDriver.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ImageFile.h"
+
+namespace {
+
+// Where the dialog shows what the driver needs, in client pixels.
+constexpr RECT previewRect = {5, 21, 605, 621};
+constexpr int grooveLeft = 625;
+constexpr int grooveRight = 725;
+constexpr int grooveY = 421;
+constexpr POINT applyCentre = {799 + 18, 594 + 18};
+constexpr POINT cancelCentre = {847 + 18, 594 + 18};
+
+LPARAM pointAt(int x, int y) {
+    return MAKELPARAM(x, y);
+}
+
+struct FindDialog {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK takeDialog(HWND window, LPARAM data) {
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
+        reinterpret_cast<FindDialog*>(data)->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool capturePixels(HWND window, const RECT& rect, Image& image) {
+    HDC windowDC = GetDC(window);
+    if (!windowDC)
+        return false;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC memoryDC = CreateCompatibleDC(windowDC);
+    HBITMAP bitmap = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const bool copied = bitmap && memoryDC;
+    if (copied) {
+        HGDIOBJ old = SelectObject(memoryDC, bitmap);
+        BitBlt(memoryDC, 0, 0, width, height, windowDC, rect.left, rect.top, SRCCOPY);
+        SelectObject(memoryDC, old);
+        image.width = width;
+        image.height = height;
+        image.channels = 3;
+        image.pixels.resize(static_cast<size_t>(width) * height * 3);
+        const uint8_t* source = static_cast<const uint8_t*>(bits);
+        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+            image.pixels[3 * i] = source[4 * i + 2];
+            image.pixels[3 * i + 1] = source[4 * i + 1];
+            image.pixels[3 * i + 2] = source[4 * i];
+        }
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    if (memoryDC)
+        DeleteDC(memoryDC);
+    ReleaseDC(window, windowDC);
+    return copied;
+}
+
+}  // namespace
+
+bool saveWindowPicture(HWND window, const std::string& path, std::string& error) {
+    RECT client;
+    GetClientRect(window, &client);
+    Image image;
+    if (!capturePixels(window, client, image)) {
+        error = "cannot capture the dialog";
+        return false;
+    }
+    return writeImage(path, image, error);
+}
+
+DialogDriver::DialogDriver(DWORD thread, std::vector<DialogAction> steps)
+    : dialogThread(thread), actions(std::move(steps)) {
+    this->thread = CreateThread(nullptr, 0, threadMain, this, 0, nullptr);
+}
+
+DialogDriver::~DialogDriver() {
+    InterlockedExchange(&stopping, 1);
+    if (thread) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+}
+
+DWORD WINAPI DialogDriver::threadMain(void* self) {
+    static_cast<DialogDriver*>(self)->run();
+    return 0;
+}
+
+HWND DialogDriver::waitForDialog() {
+    while (!stopping) {
+        FindDialog find;
+        EnumThreadWindows(dialogThread, takeDialog, reinterpret_cast<LPARAM>(&find));
+        if (find.found)
+            return find.found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// The preview is done when its pixels have stayed the same for a while.
+void DialogDriver::waitForStillPreview(HWND dialog) {
+    Image last, now;
+    int stillFor = 0;
+    for (int attempt = 0; attempt < 600 && stillFor < 4 && !stopping && IsWindow(dialog); ++attempt) {
+        Sleep(150);
+        if (!capturePixels(dialog, previewRect, now))
+            continue;
+        stillFor = now.pixels == last.pixels ? stillFor + 1 : 0;
+        last = now;
+    }
+}
+
+void DialogDriver::press(HWND dialog, int x, int y) {
+    PostMessageA(dialog, WM_MOUSEMOVE, 0, pointAt(x, y));
+    PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, pointAt(x, y));
+    PostMessageA(dialog, WM_LBUTTONUP, 0, pointAt(x, y));
+}
+
+// A user grabs the knob and drags it. The driver does not know where the knob
+// sits, so it tries every place along the groove, each time dragging far to the
+// left: the press that finds the knob brings it to 0, the others do nothing.
+// Then it drags the knob from 0 to the value.
+void DialogDriver::dragRadius(HWND dialog, int value) {
+    for (int x = grooveRight; x >= grooveLeft; --x) {
+        PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, pointAt(x, grooveY));
+        PostMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, pointAt(x - 200 < 0 ? 0 : x - 200, grooveY));
+        PostMessageA(dialog, WM_LBUTTONUP, 0, pointAt(0, grooveY));
+    }
+    waitForStillPreview(dialog);
+    PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, pointAt(grooveLeft, grooveY));
+    for (int step = 1; step <= value; ++step)
+        PostMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, pointAt(grooveLeft + step, grooveY));
+    PostMessageA(dialog, WM_LBUTTONUP, 0, pointAt(grooveLeft + value, grooveY));
+}
+
+void DialogDriver::run() {
+    HWND dialog = waitForDialog();
+    if (!dialog)
+        return;
+    dialogSeen = true;
+    std::printf("dialog: open\n");
+    waitForStillPreview(dialog);
+    for (const DialogAction& action : actions) {
+        if (stopping || !IsWindow(dialog))
+            return;
+        switch (action.kind) {
+        case DialogAction::radius:
+            dragRadius(dialog, action.value);
+            break;
+        case DialogAction::undo:
+        case DialogAction::redo:
+            for (int i = 0; i < action.value; ++i) {
+                const WORD button = action.kind == DialogAction::undo ? XBUTTON1 : XBUTTON2;
+                PostMessageA(dialog, WM_XBUTTONUP, MAKEWPARAM(0, button), pointAt(300, 300));
+                waitForStillPreview(dialog);
+            }
+            break;
+        case DialogAction::screenshot: {
+            std::string error;
+            if (saveWindowPicture(dialog, action.file, error))
+                std::printf("dialog: screenshot %s\n", action.file.c_str());
+            else
+                std::fprintf(stderr, "glissade-host: %s\n", error.c_str());
+            break;
+        }
+        case DialogAction::apply:
+            press(dialog, applyCentre.x, applyCentre.y);
+            break;
+        case DialogAction::cancel:
+            press(dialog, cancelCentre.x, cancelCentre.y);
+            break;
+        }
+        std::fflush(stdout);
+        waitForStillPreview(dialog);
+    }
+}

@@ -1,0 +1,47 @@
+// Drives the plug-in's dialog from a second thread as a user would: waits for
+// the preview, drags the radius knob, steps undo and redo with the mouse's side
+// buttons, takes screenshots and presses Apply or Cancel.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct DialogAction {
+    enum Kind { radius, undo, redo, screenshot, apply, cancel };
+    DialogAction(Kind what, int amount = 0, std::string path = {}) : kind(what), value(amount), file(std::move(path)) {}
+    Kind kind;
+    int value;
+    std::string file;
+};
+
+class DialogDriver {
+public:
+    // Watches for a dialog of the given thread; runs the actions once it shows.
+    DialogDriver(DWORD dialogThread, std::vector<DialogAction> actions);
+    ~DialogDriver();
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    // Whether a dialog appeared at all.
+    bool sawDialog() const { return dialogSeen; }
+
+private:
+    static DWORD WINAPI threadMain(void* self);
+    void run();
+    HWND waitForDialog();
+    void waitForStillPreview(HWND dialog);
+    void dragRadius(HWND dialog, int value);
+    void press(HWND dialog, int x, int y);
+
+    DWORD dialogThread;
+    std::vector<DialogAction> actions;
+    HANDLE thread = nullptr;
+    volatile LONG stopping = 0;
+    volatile bool dialogSeen = false;
+};
+
+// Saves the client area of window as a PNG, BMP or TIFF file.
+bool saveWindowPicture(HWND window, const std::string& path, std::string& error);
