@@ -177,7 +177,12 @@ protected:
             ++HookLog::paints;
         };
     }
-    void TearDown() override { plugInHooks = PlugInHooks{}; }
+    void TearDown() override {
+        plugInHooks = PlugInHooks{};
+        // leave no folder behind for the installer's scan to find
+        for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+            deleteValue(hive, "PluginsDir");
+    }
 };
 
 TEST_F(PlugInFrameTest, RecordsTheModuleFolderInBothHives) {
