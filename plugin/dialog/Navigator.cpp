@@ -1,0 +1,198 @@
+#include "plugin/dialog/Navigator.h"
+
+#include "skin/Drawing.h"
+
+namespace {
+
+constexpr int navigatorCommand = 2000;
+// The frame is never narrower than this, nor closer than 2 pixels to the border.
+constexpr int smallestFrame = 10;
+constexpr int borderGap = 2;
+// What the thumbnail shows until the dialog fills it: the backdrop colour.
+constexpr unsigned char backdropBlue = 203, backdropGreen = 217, backdropRed = 227;
+
+int atLeast(int v, int low) { return v < low ? low : v; }
+int atMost(int v, int high) { return v > high ? high : v; }
+
+// DIB rows are padded to whole 32-bit words.
+int rowBytesFor(int width) { return (width * 3 + 3) & ~3; }
+
+}  // namespace
+
+void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height) {
+    imageWidth = atLeast(imageWidth, 1);
+    imageHeight = atLeast(imageHeight, 1);
+    if (imageWidth > imageHeight) {
+        width = largestThumbnailSide;
+        height = imageHeight * largestThumbnailSide / imageWidth;
+    } else {
+        width = imageWidth * largestThumbnailSide / imageHeight;
+        height = largestThumbnailSide;
+    }
+    // a very long and thin image still gets a strip that can be seen and framed
+    width = atLeast(width & ~3, minimumThumbnailSide);
+    height = atLeast(height & ~3, minimumThumbnailSide);
+}
+
+Navigator::Navigator(FrameContext* owner, const RECT& area, int viewWidth, int viewHeight, int imageWidth,
+                     int imageHeight, const char* statusText)
+    : Control(owner, statusText), previewWidth(viewWidth), previewHeight(viewHeight) {
+    commandId = navigatorCommand;
+    // an empty image would divide by zero below
+    sourceWidth = atLeast(imageWidth, 1);
+    sourceHeight = atLeast(imageHeight, 1);
+    thumbWidth = atLeast(area.right - area.left, minimumThumbnailSide);
+    thumbHeight = atLeast(area.bottom - area.top, minimumThumbnailSide);
+    rect = RECT{area.left, area.top, area.left + thumbWidth, area.top + thumbHeight};
+
+    baseFrameWidth = atMost(atLeast(thumbWidth * previewWidth / sourceWidth, smallestFrame), thumbWidth - 4);
+    baseFrameHeight = atMost(atLeast(thumbHeight * previewHeight / sourceHeight, smallestFrame), thumbHeight - 4);
+    frameWidth = baseFrameWidth;
+    frameHeight = baseFrameHeight;
+    drawnFrame = RECT{0, 0, baseFrameWidth, baseFrameHeight};
+
+    BITMAPINFOHEADER& header = bitmapInfo.bmiHeader;
+    header.biSize = sizeof header;
+    header.biWidth = thumbWidth;
+    header.biHeight = -thumbHeight;  // rows top-down
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    HDC dc = GetDC(frame->window);
+    bitmap = CreateDIBitmap(dc, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    memoryDC = CreateCompatibleDC(dc);
+    if (bitmap && memoryDC)
+        SelectObject(memoryDC, bitmap);
+    ReleaseDC(frame->window, dc);
+
+    const int bytes = rowBytesFor(thumbWidth) * thumbHeight;
+    pixels = new unsigned char[static_cast<size_t>(bytes)];
+    for (int i = 0; i + 2 < bytes; i += 3) {
+        pixels[i] = backdropBlue;
+        pixels[i + 1] = backdropGreen;
+        pixels[i + 2] = backdropRed;
+    }
+}
+
+Navigator::~Navigator() {
+    delete[] pixels;
+    if (memoryDC)
+        DeleteDC(memoryDC);
+    if (bitmap)
+        DeleteObject(bitmap);
+}
+
+int Navigator::getValue() { return ((frameY & 0x1FF) << 9) | (frameX & 0x1FF); }
+
+void Navigator::setValue(int v) {
+    frameX = v & 0x1FF;
+    frameY = (v >> 9) & 0x1FF;
+}
+
+void Navigator::setPixel(int red, int green, int blue, int row, int column) {
+    if (row < 0 || row >= thumbHeight || column < 0 || column >= thumbWidth)
+        return;
+    unsigned char* pixel = pixels + row * rowBytesFor(thumbWidth) + column * 3;
+    pixel[0] = static_cast<unsigned char>(blue);
+    pixel[1] = static_cast<unsigned char>(green);
+    pixel[2] = static_cast<unsigned char>(red);
+}
+
+// The frame's size at this zoom, and its position brought back inside the thumbnail.
+void Navigator::fitFrame(int zoom) {
+    frameWidth = previewWidth * thumbWidth / sourceWidth * 100 / zoom;
+    frameHeight = previewHeight * thumbHeight / sourceHeight * 100 / zoom;
+    frameWidth = atMost(atLeast(frameWidth, smallestFrame), thumbWidth - 4);
+    frameHeight = atMost(atLeast(frameHeight, smallestFrame), thumbHeight - 4);
+    frameX = atMost(atLeast(frameX, borderGap), thumbWidth - frameWidth - borderGap);
+    frameY = atMost(atLeast(frameY, borderGap), thumbHeight - frameHeight - borderGap);
+}
+
+void Navigator::viewOrigin(int zoom, int& changed, int& originX, int& originY, int& extraX, int& extraY) {
+    if (zoom < 1)
+        zoom = 100;
+    if (zoom != lastZoom) {
+        lastZoom = zoom;
+        fitFrame(zoom);
+        refresh();
+    }
+    extraX = 0;
+    extraY = 0;
+    const int visibleWidth = atMost(previewWidth, sourceWidth);
+    const int visibleHeight = atMost(previewHeight, sourceHeight);
+    int permilleX = frameX * 1000 / atLeast(thumbWidth - baseFrameWidth, 1);
+    int permilleY = frameY * 1000 / atLeast(thumbHeight - baseFrameHeight, 1);
+    if (permilleX != lastPermilleX || permilleY != lastPermilleY)
+        changed = 1;
+    lastPermilleX = permilleX;
+    lastPermilleY = permilleY;
+    permilleX = atMost(atLeast(permilleX, 0), 1000);
+    permilleY = atMost(atLeast(permilleY, 0), 1000);
+    originX = (sourceWidth - visibleWidth) * permilleX / 1000;
+    originY = (sourceHeight - visibleHeight) * permilleY / 1000;
+    // a frame smaller than the 100% frame travels further: that becomes a shift
+    // of the enlarged display (frameWidth >= 4, since thumbWidth >= 8)
+    if (frameX > thumbWidth - baseFrameWidth)
+        extraX = (frameX - (thumbWidth - baseFrameWidth)) * visibleWidth / frameWidth;
+    if (frameY > thumbHeight - baseFrameHeight)
+        extraY = (frameY - (thumbHeight - baseFrameHeight)) * visibleHeight / frameHeight;
+}
+
+void Navigator::paint(HDC dc) {
+    if (!dc || !memoryDC)
+        return;
+    SetDIBits(memoryDC, bitmap, 0, static_cast<UINT>(thumbHeight), pixels, &bitmapInfo, DIB_RGB_COLORS);
+    drawnFrame = RECT{frameX, frameY, frameX + frameWidth, frameY + frameHeight};
+    if (lastZoom != 99)
+        drawOutlineFrame(memoryDC, drawnFrame.left, drawnFrame.top, drawnFrame.right, drawnFrame.bottom);
+    drawOutlineFrame(memoryDC, 2, 2, thumbWidth - 2, thumbHeight - 2);
+    BitBlt(dc, rect.left, rect.top, thumbWidth, thumbHeight, memoryDC, 0, 0, SRCCOPY);
+}
+
+// A drag step: the frame follows the pointer, kept 2 pixels inside the border.
+int Navigator::dragTo(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (wParam != MK_LBUTTON) {
+        dragging = 0;
+        return 0;
+    }
+    const int x = static_cast<int>(lParam & 0xFFFF);
+    const int y = static_cast<int>((lParam >> 16) & 0xFFFF);
+    int newX = atLeast(dragStartFrameX + x - dragStartMouseX, borderGap);
+    int newY = atLeast(dragStartFrameY + y - dragStartMouseY, borderGap);
+    newX = atMost(newX, thumbWidth - frameWidth - borderGap);
+    newY = atMost(newY, thumbHeight - frameHeight - borderGap);
+    if (newX == frameX && newY == frameY)
+        return 0;
+    frameX = newX;
+    frameY = newY;
+    refresh();
+    if (hitRect(rect.left, rect.top, rect.right, rect.bottom, lParam))
+        showStatus(1);
+    notify(window);
+    return 1;
+}
+
+int Navigator::handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (dragging && dragTo(window, wParam, lParam))
+            return 1;
+        showStatus(hitRect(rect.left, rect.top, rect.right, rect.bottom, lParam) ? 1 : 0);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (hitRect(drawnFrame.left + rect.left, drawnFrame.top + rect.top, drawnFrame.right + rect.left,
+                    drawnFrame.bottom + rect.top, lParam)) {
+            dragging = 1;
+            dragStartFrameX = frameX;
+            dragStartFrameY = frameY;
+            dragStartMouseX = static_cast<int>(lParam & 0xFFFF);
+            dragStartMouseY = static_cast<int>((lParam >> 16) & 0xFFFF);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        dragging = 0;
+        return 0;
+    default:
+        return 0;
+    }
+}

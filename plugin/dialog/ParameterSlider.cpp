@@ -1,0 +1,178 @@
+#include "plugin/dialog/ParameterSlider.h"
+
+#include <cstdio>
+
+#include "skin/Drawing.h"
+
+namespace {
+
+// A groove shorter than this has no such axis.
+constexpr int shortestGroove = 10;
+constexpr COLORREF tickColour = RGB(82, 6, 6);
+
+int decimalDigits(int n) {
+    int digits = 1;
+    for (n = n < 0 ? -n : n; n >= 10; n /= 10)
+        ++digits;
+    return digits;
+}
+
+int clampTo(int v, int low, int high) {
+    if (v < low)
+        v = low;
+    return v > high ? high : v;
+}
+
+}  // namespace
+
+ParameterSlider::ParameterSlider(FrameContext* owner, uint32_t knobId, const RECT& placement, int styleBits,
+                                 LabelOffset valueOffset, const char* labelText, LabelOffset labelOffset,
+                                 const char* statusText, int command)
+    : Control(owner, statusText), style(styleBits) {
+    commandId = command;
+    knob = new SkinBitmap;
+    loadSkinBitmap(*knob, frame->instance, frame->windowDC, knobId);
+    copyText(label, sliderLabelLength, labelText);
+    valueDx = labelOffsetX(valueOffset);
+    valueDy = labelOffsetY(valueOffset);
+    labelDx = labelOffsetX(labelOffset);
+    labelDy = labelOffsetY(labelOffset);
+
+    left = placement.left;
+    top = placement.top;
+    right = placement.right - left < shortestGroove ? left : placement.right;
+    bottom = placement.bottom - top < shortestGroove ? top : placement.bottom;
+    axes = (right != left ? 1 : 0) + (bottom != top ? 2 : 0);
+
+    const int span = right - left;
+    if (style & sliderCentred)
+        valueDigits = decimalDigits(span / 2);
+    else
+        valueDigits = span == 100 ? 2 : decimalDigits(span);
+
+    const int kw = knob->width, kh = knob->height;
+    bodyRect = RECT{left - kw / 2, top - kh / 2, right + kw / 2 + 1, bottom + kh / 2 + 1};
+    resetValue();
+}
+
+ParameterSlider::~ParameterSlider() {
+    releaseSkinBitmap(*knob);
+    delete knob;
+}
+
+void ParameterSlider::setValue(int v) { value = clampTo(v, minimum, right - left); }
+
+// A centred slider rests in the middle, any other at the start.
+void ParameterSlider::resetValue() {
+    const bool centred = (style & sliderCentred) != 0;
+    value = centred ? (right - left) / 2 : 0;
+    valueY = centred ? (bottom - top) / 2 : 0;
+}
+
+void ParameterSlider::formatValue(char* text, int size) const {
+    const int shown = (style & sliderCentred) ? value - (right - left) / 2 : value;
+    if (valueDigits == 3)
+        std::snprintf(text, static_cast<size_t>(size), "%.3i", shown);
+    else if (shown < 0)
+        std::snprintf(text, static_cast<size_t>(size), "%.2i", shown);
+    else
+        std::snprintf(text, static_cast<size_t>(size), " %.2i", shown);
+}
+
+bool ParameterSlider::onKnob(LPARAM lParam) const {
+    return hitCentred(left + value, top + valueY, knob->width, knob->height, lParam);
+}
+
+// Groove, value text and knob, composed in the back buffer.
+void ParameterSlider::drawBody() {
+    HDC buffer = frame->backBufferDC;
+    tileBitmap(frame->background, buffer, bodyRect);
+    drawGrooveLine(buffer, left, top, right, bottom);
+
+    const int span = right - left;
+    const int boxWidth = (span == 100 && !(style & sliderCentred)) ? 18 : 6 * valueDigits;
+    valueRect = RECT{left + valueDx, top - valueDy + 2, left + valueDx + boxWidth + 3, top - valueDy + 11};
+    if (style & sliderCentred) {
+        // two tick pixels mark the middle
+        SetPixelV(buffer, left + span / 2 + 1, top - 2, tickColour);
+        SetPixelV(buffer, left + span / 2, top - 2, tickColour);
+    }
+    tileBitmap(frame->background, buffer, valueRect);
+    char text[16];
+    formatValue(text, sizeof text);
+    drawText(buffer, valueRect.left, top - valueDy, text);
+
+    drawTransparent(knob, buffer, left + value - knob->width / 2, top + valueY - knob->height / 2, 0, 0);
+    drawText(buffer, left + labelDx, top - labelDy, label);
+}
+
+void ParameterSlider::paint(HDC dc) {
+    if (!dc)
+        return;
+    value = clampTo(value, minimum, right - left);
+    valueY = clampTo(valueY, minimum, bottom - top);
+    if (!visible) {
+        const RECT area = {left - 4, top - labelDy + 1, right + 5, bottom + 6};
+        tileBitmap(frame->background, dc, area);
+        return;
+    }
+    drawBody();
+    blitRect(dc, frame->backBufferDC, bodyRect);
+    blitRect(dc, frame->backBufferDC, valueRect);
+    // the label lies outside both copies: draw it on the window itself
+    drawText(dc, left + labelDx, top - labelDy, label);
+}
+
+// A drag step; returns 1 when the value changed.
+int ParameterSlider::moveDrag(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (wParam != MK_LBUTTON) {
+        // any other button or key ends the drag
+        dragging = 0;
+        return 0;
+    }
+    const int x = static_cast<int>(lParam & 0xFFFF);
+    const int y = static_cast<int>((lParam >> 16) & 0xFFFF);
+    const int newValue = clampTo(dragValue + (x - dragX), minimum, right - left);
+    const int newValueY = clampTo(dragValueY + (y - dragY), minimum, bottom - top);
+    if (newValue == value && newValueY == valueY)
+        return 0;
+    value = newValue;
+    valueY = newValueY;
+    refresh();
+    if (onKnob(lParam))
+        showStatus(1);
+    notify(window);
+    return 1;
+}
+
+int ParameterSlider::handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        // no paging and no jump: only a press on the knob starts a drag
+        if (onKnob(lParam)) {
+            dragging = 1;
+            dragValue = value;
+            dragValueY = valueY;
+            dragX = static_cast<int>(lParam & 0xFFFF);
+            dragY = static_cast<int>((lParam >> 16) & 0xFFFF);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        dragging = 0;
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (!onKnob(lParam))
+            return 0;
+        resetValue();
+        refresh();
+        notify(window);
+        return 1;
+    case WM_MOUSEMOVE:
+        if (dragging && moveDrag(window, wParam, lParam))
+            return 1;
+        showStatus(onKnob(lParam) ? 1 : 0);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,58 @@
+// The slider of a numeric filter parameter: a knob dragged along a groove. The
+// value is the knob's distance in pixels from the groove's left end, so the
+// groove's length is the parameter's range.
+#pragma once
+
+#include "skin/Control.h"
+#include "skin/SkinBitmap.h"
+
+constexpr int sliderLabelLength = 60;
+
+// Style bits.
+constexpr int sliderCentred = 1;  // shown value counts from the middle of the groove
+constexpr int sliderGroove = 4;   // draws its groove and places its value text by the value offset
+
+class ParameterSlider : public Control {
+public:
+    // placement: left and top start the groove, right and bottom end it (a
+    // length under 10 makes that axis absent).
+    ParameterSlider(FrameContext* frame, uint32_t knobId, const RECT& placement, int styleBits,
+                    LabelOffset valueOffset, const char* label, LabelOffset labelOffset, const char* statusText,
+                    int commandId);
+    ~ParameterSlider() override;
+
+    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paint(HDC dc) override;
+    int valueBits() override { return 8; }
+    int getValue() override { return value; }
+    int valueSpan() override { return right - left; }
+    int styleFlags() override { return style; }
+    // Held within the groove; the caller refreshes.
+    void setValue(int v) override;
+
+    // The value text as the slider shows it, e.g. " 07" or "-12".
+    void formatValue(char* text, int size) const;
+
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int value = 0;
+    int valueY = 0;
+    SkinBitmap* knob = nullptr;
+    int minimum = 0;
+    int valueDigits = 0;
+    int valueDx = 0, valueDy = 0;
+    int labelDx = 0, labelDy = 0;
+    char label[sliderLabelLength] = {};
+    RECT bodyRect = {};
+    RECT valueRect = {};
+    int style = 0;
+    int axes = 0;
+    int dragging = 0;
+    int dragValue = 0, dragValueY = 0;
+    int dragX = 0, dragY = 0;
+
+private:
+    bool onKnob(LPARAM lParam) const;
+    void resetValue();
+    void drawBody();
+    int moveDrag(HWND window, WPARAM wParam, LPARAM lParam);
+};

@@ -1,0 +1,33 @@
+// The preview path of the run driver: while the filter dialog is open, runs
+// push the part of the image chosen with the navigator into the preview area,
+// stay responsive by taking the dialog's mouse input every 16 rows, and record
+// every completed setting in the settings history.
+#pragma once
+
+#include <cstdint>
+
+class Control;
+class FilterJob;
+struct PlugInContext;
+
+// Rows between two looks at the dialog's mouse queue.
+constexpr int32_t previewPollRows = 16;
+
+// The preview run: 0, or -108 when the preview area has no display buffer to write.
+int16_t runPreview(FilterJob& job);
+
+// The preview mode of prepareRun: the display's rows and columns, the region,
+// and the origin and zoom from the navigator (marking the kernel dirty when
+// the origin moved).
+void placeRegion(FilterJob& job);
+
+// Checks the Preview box again after a one-run switch-off, and takes the zoom
+// from the 200% box when it changed.
+void syncPreviewButtons(PlugInContext& context);
+
+// Hands one pending mouse message of the dialog to its controls; true when a
+// control handled it, and the run must start again with the new settings.
+bool pollDialogInput(FilterJob& job);
+
+// The control at a list position of the dialog's frame, or null.
+Control* dialogControl(const PlugInContext& context, int index);

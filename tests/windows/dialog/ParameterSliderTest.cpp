@@ -1,0 +1,159 @@
+// The parameter slider: dragging with its limits, the press tolerance, the
+// double-click reset, the value text and the hidden Details slider.
+#include <string>
+
+#include "DialogTest.h"
+#include "skin/Drawing.h"
+
+namespace {
+
+constexpr int grooveLeft = 625;
+constexpr int grooveY = 421;
+
+class ParameterSliderTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        openDialog(noisyImage(64, 48, 3));
+        slider = session->radiusSlider;
+        paintNow();
+    }
+    // Puts the knob at value and presses on its centre.
+    void grab(int value) {
+        slider->setValue(value);
+        slider->refresh();
+        mouse(WM_LBUTTONDOWN, grooveLeft + value, grooveY);
+        ASSERT_EQ(slider->dragging, 1);
+    }
+    ParameterSlider* slider = nullptr;
+};
+
+struct Move {
+    int x, y;
+    int value;
+    bool notifies;
+};
+
+TEST_F(ParameterSliderTest, DragFollowsThePointerWithinTheGroove) {
+    grab(20);
+    const Move moves[] = {
+        {655, 421, 30, true}, {665, 421, 40, true}, {675, 421, 50, true},  // 30 pixels right: 50
+        {675, 440, 50, false},                                             // vertical: nothing
+        {900, 421, 100, true}, {950, 421, 100, false},                     // beyond the end
+        {700, 421, 75, true}, {900, 421, 100, true},                       // back and forth over it
+        {0, 421, 0, true}, {10, 421, 0, false},                            // before the start
+    };
+    for (const Move& m : moves) {
+        const int handled = mouse(WM_MOUSEMOVE, m.x, m.y, MK_LBUTTON);
+        EXPECT_EQ(slider->value, m.value) << "x " << m.x;
+        EXPECT_EQ(handled, m.notifies ? 1 : 0) << "x " << m.x;
+        EXPECT_EQ(commands(), m.notifies ? std::vector<WPARAM>{2000} : std::vector<WPARAM>{}) << "x " << m.x;
+    }
+    EXPECT_EQ(slider->valueY, 0);
+}
+
+TEST_F(ParameterSliderTest, OnlyAPressWithinFourPixelsOfTheKnobStartsADrag) {
+    struct Press {
+        int dx, dy;
+        bool drags;
+    };
+    for (Press p : {Press{4, 0, true}, Press{5, 0, false}, Press{-4, 4, true}, Press{-5, 0, false},
+                    Press{0, 5, false}}) {
+        slider->setValue(40);
+        slider->dragging = 0;
+        EXPECT_EQ(mouse(WM_LBUTTONDOWN, grooveLeft + 40 + p.dx, grooveY + p.dy), 0) << "the press goes on";
+        EXPECT_EQ(slider->dragging, p.drags ? 1 : 0) << p.dx << ", " << p.dy;
+        mouse(WM_MOUSEMOVE, grooveLeft + 60 + p.dx, grooveY + p.dy, MK_LBUTTON);
+        EXPECT_EQ(slider->value, p.drags ? 60 : 40) << "no paging, no jump";
+        mouse(WM_LBUTTONUP, 0, 0);
+        commands();
+    }
+}
+
+TEST_F(ParameterSliderTest, AnyOtherKeyOrButtonEndsTheDrag) {
+    for (WPARAM keys : {WPARAM{MK_LBUTTON | MK_SHIFT}, WPARAM{MK_LBUTTON | MK_CONTROL}, WPARAM{0}}) {
+        grab(20);
+        EXPECT_EQ(mouse(WM_MOUSEMOVE, grooveLeft + 30, grooveY, keys), 0);
+        EXPECT_EQ(slider->dragging, 0);
+        EXPECT_EQ(mouse(WM_MOUSEMOVE, grooveLeft + 40, grooveY, MK_LBUTTON), 0);
+        EXPECT_EQ(slider->value, 20);
+        EXPECT_TRUE(commands().empty());
+    }
+}
+
+TEST_F(ParameterSliderTest, DoubleClickOnTheKnobResetsAndNotifies) {
+    slider->setValue(40);
+    EXPECT_EQ(mouse(WM_LBUTTONDBLCLK, grooveLeft + 46, grooveY), 0) << "beside the knob";
+    EXPECT_EQ(slider->value, 40);
+    EXPECT_EQ(mouse(WM_LBUTTONDBLCLK, grooveLeft + 43, grooveY), 1);
+    EXPECT_EQ(slider->value, 0);
+    EXPECT_EQ(commands(), std::vector<WPARAM>{2000});
+
+    // a centred slider rests in the middle
+    ParameterSlider* detail = session->detailSlider;
+    detail->setValue(10);
+    EXPECT_EQ(detail->handleMouse(session->dialog, WM_LBUTTONDBLCLK, 0, MAKELPARAM(635, 391)), 1);
+    EXPECT_EQ(detail->value, 50);
+    commands();
+}
+
+TEST_F(ParameterSliderTest, SetValueIsHeldInTheGrooveAndNeitherPaintsNorNotifies) {
+    slider->setValue(40);
+    slider->refresh();
+    const COLORREF knobCentre = windowPixel(grooveLeft + 40, grooveY);
+    slider->setValue(130);
+    EXPECT_EQ(slider->value, 100);
+    slider->setValue(-3);
+    EXPECT_EQ(slider->value, 0);
+    EXPECT_EQ(windowPixel(grooveLeft + 40, grooveY), knobCentre);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(ParameterSliderTest, GeometryOfTheRadiusSlider) {
+    const RECT body = slider->bodyRect;
+    EXPECT_EQ((std::vector<long>{body.left, body.top, body.right, body.bottom}),
+              (std::vector<long>{621, 417, 730, 426}));
+    const RECT box = slider->valueRect;
+    EXPECT_EQ((std::vector<long>{box.left, box.top, box.right, box.bottom}),
+              (std::vector<long>{695, 403, 716, 412}));
+    EXPECT_EQ(slider->axes, 1);
+    EXPECT_EQ(slider->valueDigits, 2);
+}
+
+TEST_F(ParameterSliderTest, ValueTextFormats) {
+    // a 150-pixel groove needs three digits
+    session->frameContext.windowDC = GetDC(session->dialog);
+    auto* wide = new ParameterSlider(&session->frameContext, 121, rectFromSize(100, 500, 150, 0), sliderGroove,
+                                     0x80468014, "Wide", 0x800a8014, "", 0);
+    ReleaseDC(session->dialog, session->frameContext.windowDC);
+    session->frameContext.windowDC = nullptr;
+
+    struct Case {
+        ParameterSlider* slider;
+        int value;
+        const char* text;
+    };
+    ParameterSlider* detail = session->detailSlider;
+    for (Case c : {Case{slider, 0, " 00"}, Case{slider, 7, " 07"}, Case{slider, 42, " 42"}, Case{slider, 100, " 100"},
+                   Case{detail, 0, "-50"}, Case{detail, 49, "-01"}, Case{detail, 50, " 00"}, Case{detail, 100, " 50"},
+                   Case{wide, 7, "007"}, Case{wide, 150, "150"}}) {
+        c.slider->setValue(c.value);
+        char text[16];
+        c.slider->formatValue(text, sizeof text);
+        EXPECT_EQ(std::string(text), c.text) << c.value;
+    }
+}
+
+TEST_F(ParameterSliderTest, HiddenDetailSliderIsErasedOnceAndStaysHidden) {
+    const RECT area = {621, 372, 730, 397};
+    EXPECT_TRUE(showsBackground(area));
+    EXPECT_EQ(session->detailSlider->erased, 1);
+    session->detailSlider->setValue(80);
+    session->detailSlider->refresh();
+    paintNow();
+    EXPECT_TRUE(showsBackground(area));
+    // the knob of the visible radius slider is drawn
+    EXPECT_FALSE(showsBackground(slider->bodyRect));
+}
+
+}  // namespace
