@@ -1,0 +1,99 @@
+#include "PresetExport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "plugin/params/PresetDialog.h"
+#include "plugin/params/PresetNames.h"
+#include "plugin/params/PresetPrompts.h"
+#include "plugin/params/RegistryAccess.h"
+
+namespace {
+
+constexpr int exportPathSize = 400;
+constexpr const char* exportFolderValue = "PresetsExportDir";
+
+// "Software\Oakhurst\Glissade" proposes "Glissade Presets".
+void proposeFileName(char* file) {
+    const char* separator = std::strrchr(presetDialog.exportKeyPath, '\\');
+    if (separator)
+        std::snprintf(file, exportPathSize, "%s Presets", separator + 1);
+    else
+        std::snprintf(file, exportPathSize, "Presets");
+}
+
+bool fileExists(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    return file.good();
+}
+
+// Asks until the user takes a file, replacing an existing one only on request.
+bool chooseExportFile(HWND dialog, OPENFILENAMEA& request) {
+    if (!presetPrompts.chooseSaveFile(&request))
+        return false;
+    while (fileExists(request.lpstrFile)) {
+        const char* shortName = request.lpstrFile + request.nFileOffset;
+        if (presetPrompts.messageBox(dialog, "This file already exists. Replace existing file?", shortName,
+                                     MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            return true;
+        if (!presetPrompts.chooseSaveFile(&request))
+            return false;
+    }
+    return true;
+}
+
+void writeScript(std::ofstream& script) {
+    script << registryScriptHeader(presetDialog.exportKeyPath);
+    for (int n = 1;; ++n) {
+        char name[presetBufferSize];
+        uint8_t data[presetBufferSize];
+        DWORD length = 0;
+        if (accessRegistryValue(HKEY_CURRENT_USER, presetDialog.exportKeyPath, name, data, n,
+                                presetDialog.exportBlockSize, &length) != ERROR_SUCCESS)
+            return;
+        // a name with a line break cannot be one script line: it stays out rather than break the script
+        std::string line;
+        if (registryScriptLine(name, data, static_cast<int>(length), line))
+            script << line;
+    }
+}
+
+}  // namespace
+
+bool exportUserPresets(HWND dialog) {
+    // a dialog closed after an export saves nothing
+    presetDialog.enteredName[0] = '\0';
+
+    char file[exportPathSize];
+    char fileTitle[exportPathSize] = "";
+    proposeFileName(file);
+    const char* lastFolder = readMakerString(makerRegistryKey, exportFolderValue);
+    OPENFILENAMEA request = {};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = dialog;
+    request.lpstrFilter = "*.reg\0*.reg;\0";
+    request.lpstrFile = file;
+    request.nMaxFile = exportPathSize;
+    request.lpstrFileTitle = fileTitle;
+    request.nMaxFileTitle = exportPathSize;
+    request.lpstrInitialDir = lastFolder[0] ? lastFolder : nullptr;
+    request.lpstrTitle = "Export User Presets. Choose a Filename.";
+    request.lpstrDefExt = "reg";
+    request.Flags = OFN_HIDEREADONLY;
+    if (!chooseExportFile(dialog, request))
+        return false;
+
+    std::ofstream script(file, std::ios::binary | std::ios::trunc);
+    if (!script)
+        return true;
+    writeScript(script);
+    script.close();
+
+    // the folder with its separator, where the next export starts
+    const size_t folderLength = std::min<size_t>(request.nFileOffset, std::strlen(file));
+    writeMakerString(exportFolderValue, std::string(file, folderLength).c_str());
+    return true;
+}

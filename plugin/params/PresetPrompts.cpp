@@ -1,0 +1,21 @@
+#include "PresetPrompts.h"
+
+namespace {
+
+int systemMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    return MessageBoxA(owner, text, caption, style);
+}
+
+// The common dialog library is loaded when an export first needs it.
+BOOL systemSaveFile(OPENFILENAMEA* request) {
+    using Chooser = BOOL(WINAPI*)(OPENFILENAMEA*);
+    static HMODULE library = LoadLibraryA("comdlg32.dll");
+    static Chooser chooser =
+        library ? reinterpret_cast<Chooser>(reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameA")))
+                : nullptr;
+    return chooser ? chooser(request) : FALSE;
+}
+
+}  // namespace
+
+PresetPrompts presetPrompts = {systemMessageBox, systemSaveFile};
