@@ -3,13 +3,9 @@
 #include <cstddef>
 
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/PixelBlend.h"
 
 namespace {
-
-// Fixed-point unit of the two blends.
-constexpr int32_t blendUnit = 12288;
-// A darkening result is always applied by at least a third.
-constexpr int32_t minimumDarkening = 4096;
 
 // The centre pixel and whether its samples may fall outside the region.
 struct Site {
@@ -24,10 +20,6 @@ struct SamplePair {
     ptrdiff_t plus;
     ptrdiff_t minus;
 };
-
-int32_t clampTo(int32_t value, int32_t low, int32_t high) {
-    return value < low ? low : (value > high ? high : value);
-}
 
 ptrdiff_t clampedIndex(const KernelTable& table, int32_t y, int32_t x) {
     const int32_t row = clampTo(y, 0, table.height - 1);
@@ -112,41 +104,6 @@ LineMeans lineMeans(const KernelTable& table, const Site& site, const int16_t* f
     return means;
 }
 
-// Where the two means agree the wide one is used; the further apart, the more the narrow one.
-WorkPixel blendMeans(const LineMeans& means) {
-    int32_t difference = 0;
-    for (int c = 0; c < workChannels; ++c) {
-        const int32_t d = means.wide[c] - means.narrow[c];
-        difference += d * d;
-    }
-    const int32_t alpha = clampTo(blendUnit - difference, 0, blendUnit);
-    WorkPixel result;
-    for (int c = 0; c < workChannels; ++c)
-        result.channel[c] = (alpha * means.wide[c] + (blendUnit - alpha) * means.narrow[c]) / blendUnit;
-    return result;
-}
-
-int32_t brightness(const int32_t* channel) {
-    return channel[0] + channel[1] + channel[2];
-}
-
-// Brightening is taken in full; darkening is damped unless the pixel and R are close.
-WorkPixel limitDarkening(const int16_t* centre, const WorkPixel& smoothed) {
-    const int32_t centreValues[workChannels] = {centre[0], centre[1], centre[2]};
-    if (brightness(centreValues) < brightness(smoothed.channel))
-        return smoothed;
-    int32_t distance = 0;
-    for (int c = 0; c < workChannels; ++c) {
-        const int32_t d = centreValues[c] - smoothed.channel[c];
-        distance += d * d;
-    }
-    const int32_t gamma = clampTo(blendUnit - distance / 20, minimumDarkening, blendUnit);
-    WorkPixel result;
-    for (int c = 0; c < workChannels; ++c)
-        result.channel[c] = (smoothed.channel[c] * gamma + (blendUnit - gamma) * centreValues[c]) / blendUnit;
-    return result;
-}
-
 }  // namespace
 
 std::optional<WorkPixel> smoothPixel(int32_t y, int32_t x, const int16_t* from) {
@@ -157,6 +114,8 @@ std::optional<WorkPixel> smoothPixel(int32_t y, int32_t x, const int16_t* from) 
     const bool nearEdge = x < n || y < n || x > table.width - n - 1 || y > table.height - n - 1;
     const Site site = {y, x, static_cast<ptrdiff_t>(y) * table.width + x, nearEdge};
     const int direction = bestDirection(table, site, from);
-    const WorkPixel smoothed = blendMeans(lineMeans(table, site, from, direction));
-    return limitDarkening(pixelAt(from, site.index), smoothed);
+    const LineMeans means = lineMeans(table, site, from, direction);
+    const int16_t* centre = pixelAt(from, site.index);
+    const int32_t centreValues[workChannels] = {centre[0], centre[1], centre[2]};
+    return limitDarkening(centreValues, blendMeans(means.wide, means.narrow));
 }

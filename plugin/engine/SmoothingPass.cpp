@@ -4,6 +4,7 @@
 
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
+#include "plugin/engine/RowPasses.h"
 #include "plugin/engine/SmoothPixel.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInState.h"
@@ -12,11 +13,6 @@ namespace {
 
 // Working buffers hold 8-bit channel values times 16.
 constexpr int32_t workScale = 16;
-
-// The preview switch only exists while the dialog is open.
-bool previewIsOff(const FilterJob& job) {
-    return plugInState.frame != nullptr && job.parameterValues[parameterPreview] == 0;
-}
 
 int16_t* workPixelAt(int16_t* buffer, int32_t y, int32_t x) {
     return buffer + (static_cast<ptrdiff_t>(y) * kernelTable.width + x) * workChannels;
@@ -69,6 +65,10 @@ void copySourcePixel(const FilterJob& job) {
 
 }  // namespace
 
+bool previewIsOff(const FilterJob& job) {
+    return plugInState.frame != nullptr && job.parameterValues[parameterPreview] == 0;
+}
+
 void processPixel(FilterJob& job) {
     if (previewIsOff(job)) {
         // with the preview switched off the display shows the source
@@ -98,7 +98,34 @@ void processPixel(FilterJob& job) {
 }
 
 void processRows(FilterJob& job, int32_t firstRow, int32_t endRow) {
-    for (job.row = firstRow; job.row < endRow; ++job.row)
-        for (job.column = 0; job.column < job.regionWidth; ++job.column)
-            processPixel(job);
+    if (previewIsOff(job)) {
+        // cheap, and at 200% the order of the writes matters: pixel by pixel
+        for (job.row = firstRow; job.row < endRow; ++job.row)
+            for (job.column = 0; job.column < job.regionWidth; ++job.column)
+                processPixel(job);
+        return;
+    }
+    switch (job.pass) {
+    case 0:
+        fetchRows(job, firstRow, endRow);
+        break;
+    case 1:
+    case 3:
+        smoothRows(job, engineState.workB, engineState.workA, firstRow, endRow);
+        break;
+    case 2:
+    case 4:
+        smoothRows(job, engineState.workA, engineState.workB, firstRow, endRow);
+        break;
+    case 5:
+        storeRows(job, firstRow, endRow);
+        break;
+    default:
+        break;
+    }
+    // the job ends where the pixel-by-pixel loop would leave it
+    if (firstRow < endRow) {
+        job.row = endRow;
+        job.column = job.regionWidth > 0 ? job.regionWidth : 0;
+    }
 }

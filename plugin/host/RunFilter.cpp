@@ -1,6 +1,7 @@
 #include "RunFilter.h"
 
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/RowWorkers.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
@@ -67,6 +68,8 @@ int16_t runFinal(FilterJob& job) {
 int16_t runFilter(FilterJob& job) {
     if (!job.context)
         return resultSuccess;
+    // helper threads, if the run wants any, live no longer than this call
+    EngineThreads threads;
     // the dialog side supplies the preview path along with its preview area
     if (job.context->previewArea)
         return previewHooks.runPreview ? previewHooks.runPreview(job) : resultSuccess;

@@ -4,24 +4,28 @@
 #include <cstdlib>
 
 const char* const usageText =
-    "usage: glissade IN OUT --radius N [--detail N] [--mask MASK]\n"
+    "usage: glissade IN OUT --radius N [--detail N] [--mask MASK] [--threads N]\n"
     "  IN      PNG (8-bit RGB or RGBA), PAM (RGB or RGB_ALPHA) or PPM image\n"
     "  OUT     the smoothed image; its type follows the extension: .png, .pam or .ppm\n"
     "  --radius N   smoothing radius, 0 to 127\n"
     "  --detail N   detail value, 0 to 127 (default 0)\n"
     "  --mask MASK  gray selection of the image's size (PNG, PAM or PGM):\n"
-    "               0 keeps a pixel, 255 smooths it fully\n";
+    "               0 keeps a pixel, 255 smooths it fully\n"
+    "  --threads N  threads to smooth with, 1 to 64 (default: all cores)\n";
 
 namespace {
 
 constexpr int largestSetting = 127;
+constexpr int mostThreads = 64;
 
-bool parseSetting(const std::string& name, const char* text, int& value, std::string& error) {
+bool parseNumber(const std::string& name, const char* text, int lowest, int highest, int& value,
+                 std::string& error) {
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || errno != 0 || parsed < 0 || parsed > largestSetting) {
-        error = name + " must be a whole number from 0 to " + std::to_string(largestSetting) + ", not \"" + text + "\"";
+    if (*text == '\0' || *end != '\0' || errno != 0 || parsed < lowest || parsed > highest) {
+        error = name + " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                ", not \"" + text + "\"";
         return false;
     }
     value = static_cast<int>(parsed);
@@ -30,15 +34,17 @@ bool parseSetting(const std::string& name, const char* text, int& value, std::st
 
 bool takeOption(const std::string& name, const char* value, Options& options, std::string& error) {
     if (name == "--radius")
-        return parseSetting("--radius", value, options.radius, error);
+        return parseNumber("--radius", value, 0, largestSetting, options.radius, error);
     if (name == "--detail")
-        return parseSetting("--detail", value, options.detail, error);
+        return parseNumber("--detail", value, 0, largestSetting, options.detail, error);
+    if (name == "--threads")
+        return parseNumber("--threads", value, 1, mostThreads, options.threads, error);
     options.mask = value;
     return true;
 }
 
 bool isValueOption(const std::string& argument) {
-    return argument == "--radius" || argument == "--detail" || argument == "--mask";
+    return argument == "--radius" || argument == "--detail" || argument == "--mask" || argument == "--threads";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The command line: glissade IN OUT --radius N [--detail N] [--mask MASK].
+// The command line: glissade IN OUT --radius N [--detail N] [--mask MASK] [--threads N].
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@ struct Options {
     std::string mask;
     int radius = -1;
     int detail = 0;
+    // 0: all the processor's cores.
+    int threads = 0;
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "PlugInRun.h"
 #include "ProgressBar.h"
+#include "plugin/engine/RowWorkers.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int smoothFiles(const Options& options) {
         return fail(error);
 
     Image output = image;
+    setEngineThreadCount(options.threads);
     // the bar only helps someone watching a terminal
     const ProgressProc progress = isatty(STDERR_FILENO) ? showProgress : nullptr;
     const SmoothSettings settings = {options.radius, options.detail};

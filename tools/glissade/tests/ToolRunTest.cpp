@@ -61,18 +61,24 @@ TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
         int channels;
         bool withMask;
         int radius;
+        // 0: leave the thread count to the tool
+        int threads;
+        int width;
+        int height;
     };
+    // the large cases have work enough to be shared among threads
     const Case cases[] = {
-        {"in.png", "out.png", 3, false, 40}, {"in.png", "out.pam", 4, true, 100},
-        {"in.pam", "out.pam", 4, false, 0},  {"in.ppm", "out.ppm", 3, true, 127},
-        {"in.ppm", "out.png", 3, false, 0},
+        {"in.png", "out.png", 3, false, 40, 0, 29, 26},    {"in.png", "out.pam", 4, true, 100, 1, 29, 26},
+        {"in.pam", "out.pam", 4, false, 0, 2, 29, 26},     {"in.ppm", "out.ppm", 3, true, 127, 0, 29, 26},
+        {"in.ppm", "out.png", 3, false, 0, 0, 29, 26},     {"in.png", "out.png", 3, true, 100, 3, 230, 70},
+        {"in.pam", "out.pam", 4, false, 40, 1, 230, 70},
     };
     ScratchFolder scratch;
     unsigned seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.input) + " -> " + c.output);
-        const Image image = noiseImage(29, 26, c.channels, ++seed);
-        const Image mask = noiseImage(29, 26, 1, ++seed);
+        const Image image = noiseImage(c.width, c.height, c.channels, ++seed);
+        const Image mask = noiseImage(c.width, c.height, 1, ++seed);
         std::string error;
         ASSERT_TRUE(writeImage(scratch.file(c.input), image, error)) << error;
         ASSERT_TRUE(writeImage(scratch.file("mask.png"), mask, error)) << error;
@@ -80,6 +86,8 @@ TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
                                 " --radius " + std::to_string(c.radius) + " --detail 3";
         if (c.withMask)
             arguments += " --mask " + quoted(scratch.file("mask.png"));
+        if (c.threads > 0)
+            arguments += " --threads " + std::to_string(c.threads);
         const ToolAnswer answer = runTool(arguments);
         ASSERT_EQ(answer.exitCode, 0) << answer.messages;
         const Image smoothed = readBack(scratch.file(c.output));
@@ -110,6 +118,8 @@ TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
         {in + " " + out + " --radius 4x", 2, "from 0 to 127"},
         {in + " " + out + " --radius 4 --detail 200", 2, "--detail must be a whole number from 0 to 127"},
         {in + " " + out + " --radius", 2, "--radius needs a value"},
+        {in + " " + out + " --radius 4 --threads 0", 2, "--threads must be a whole number from 1 to 64"},
+        {in + " " + out + " --radius 4 --threads 65", 2, "from 1 to 64"},
         {in + " " + out, 2, "--radius is needed"},
         {in + " " + out + " --radius 4 --sharpen", 2, "unknown option --sharpen"},
         {in + " --radius 4", 2, "an input and an output file are needed"},

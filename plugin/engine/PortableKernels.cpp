@@ -1,0 +1,79 @@
+// The row kernels in plain C++, for processors without SSE2 and as the
+// pattern the SIMD forms follow.
+#include "RowKernels.h"
+
+#include "plugin/engine/LineFinish.h"
+
+namespace {
+
+int32_t squaredDistance(const int16_t* redGreen, const int16_t* blue, const int16_t* centreRedGreen,
+                        const int16_t* centreBlue) {
+    const int32_t r = redGreen[0] - centreRedGreen[0];
+    const int32_t g = redGreen[1] - centreRedGreen[1];
+    const int32_t b = blue[0] - centreBlue[0];
+    return r * r + g * g + b * b;
+}
+
+void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, double* errors) {
+    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
+    const int16_t* centreBlue = window.blue(0) + 2 * x0;
+    for (size_t k = 0; k < plan.offsets.size(); ++k) {
+        const SampleOffset o = plan.offsets[k];
+        const int16_t* plusRedGreen = window.redGreen(o.dy) + 2 * (x0 + o.dx);
+        const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
+        const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
+        const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
+        double* out = errors + k * chunkColumns;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t at = 2 * i;
+            out[i] = squaredDistance(plusRedGreen + at, plusBlue + at, centreRedGreen + at, centreBlue + at) +
+                     squaredDistance(minusRedGreen + at, minusBlue + at, centreRedGreen + at, centreBlue + at);
+        }
+    }
+}
+
+double directionError(const SmoothingPlan& plan, const double* errors, int d, int32_t i) {
+    double sum = 0;
+    for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
+        sum += plan.terms[t].weight * errors[plan.terms[t].offset * chunkColumns + i];
+    return sum;
+}
+
+void bestDirections(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best) {
+    for (int32_t i = 0; i < count; ++i) {
+        double lowest = directionError(plan, errors, 0, i);
+        int32_t chosen = 0;
+        for (int d = 1; d < kernelDirections; ++d) {
+            const double error = directionError(plan, errors, d, i);
+            if (error < lowest) {
+                lowest = error;
+                chosen = d;
+            }
+        }
+        best[i] = chosen;
+    }
+}
+
+void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                   const int32_t* best, int16_t* target) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = x0 + i;
+        const int d = best[i];
+        int32_t wideSum[workChannels] = {};
+        int32_t narrowSum[workChannels] = {};
+        for (int32_t k = plan.lineStart[d]; k < plan.lineStart[d + 1]; ++k) {
+            const LineSample& s = plan.lines[k];
+            const int16_t* plus = window.pixels(s.dy) + 4 * (x + s.dx);
+            const int16_t* minus = window.pixels(-s.dy) + 4 * (x - s.dx);
+            for (int c = 0; c < workChannels; ++c) {
+                wideSum[c] += (plus[c] + minus[c]) * s.wide;
+                narrowSum[c] += (plus[c] + minus[c]) * s.narrow;
+            }
+        }
+        finishPixel(plan, d, wideSum, narrowSum, window.pixels(0) + 4 * x, target + workChannels * i);
+    }
+}
+
+}  // namespace
+
+const RowKernels portableRowKernels = {pairErrors, bestDirections, finishColumns};

@@ -1,0 +1,48 @@
+// The two hot loops of smoothing a row, in a portable form and in SSE2 and AVX2
+// forms chosen at run time by what the processor offers. Every form gives the
+// same numbers: pair errors are exact integers held in doubles.
+// Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/engine/RowWindow.h"
+#include "plugin/engine/SmoothingPlan.h"
+
+// Columns smoothed at a time: the pair errors of one chunk stay in the cache.
+constexpr int32_t chunkColumns = 64;
+// Kernels work on whole groups of this many columns; a window has room for the overrun.
+constexpr int32_t kernelGroup = 8;
+
+struct RowKernels {
+    // For every plan offset k and chunk column i below `count` (a multiple of
+    // kernelGroup): errors[k * chunkColumns + i] = the squared distances of the
+    // pair's two samples from the centre at column x0 + i, summed.
+    void (*pairErrors)(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                       double* errors);
+    // best[i] = the direction of least weighted error at chunk column i, the
+    // lower one on a tie.
+    void (*bestDirections)(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best);
+    // Smooths chunk columns 0 to count - 1 along their best lines into target
+    // (the pixel at column x0 of the output row).
+    void (*finishColumns)(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                          const int32_t* best, int16_t* target);
+};
+
+enum class KernelLevel { portable, sse2, avx2 };
+
+// Whether this build and this processor can run the level.
+bool kernelLevelAvailable(KernelLevel level);
+// The fastest available level unless one was chosen.
+KernelLevel activeKernelLevel();
+// Chooses a level (tests, benchmarks); false when it is not available.
+bool chooseKernelLevel(KernelLevel level);
+const RowKernels& activeRowKernels();
+
+// The forms themselves; the SIMD ones exist only in x86 builds.
+extern const RowKernels portableRowKernels;
+extern const RowKernels sse2RowKernels;
+extern const RowKernels avx2RowKernels;
+// The SSE2 line sums serve the AVX2 form too.
+void sse2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                       const int32_t* best, int16_t* target);

@@ -1,0 +1,121 @@
+#include "RowPasses.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "plugin/engine/KernelTable.h"
+#include "plugin/engine/PixelStore.h"
+#include "plugin/engine/RowSmoother.h"
+#include "plugin/engine/RowWorkers.h"
+#include "plugin/host/FilterJob.h"
+
+namespace {
+
+// Working buffers hold 8-bit channel values times 16.
+constexpr int32_t workScale = 16;
+// Below about this many sample reads a pass is done sooner on one thread than
+// by waking the helpers.
+constexpr double threadedWork = 150000;
+
+struct Band {
+    int32_t first;
+    int32_t end;
+};
+
+// Thread t's share of the rows: near-equal bands, top to bottom.
+Band bandOf(int32_t firstRow, int32_t endRow, int thread, int threads) {
+    const int64_t rows = endRow - firstRow;
+    return {firstRow + static_cast<int32_t>(rows * thread / threads),
+            firstRow + static_cast<int32_t>(rows * (thread + 1) / threads)};
+}
+
+// The helpers to share `work` sample reads with, or null when one thread does better.
+RowWorkers* helpersFor(double work, int32_t rows) {
+    if (work < threadedWork || rows < 2)
+        return nullptr;
+    return EngineThreads::workers();
+}
+
+template <typename BandTask>
+void inBands(RowWorkers* helpers, int32_t firstRow, int32_t endRow, const BandTask& task) {
+    if (!helpers) {
+        task(Band{firstRow, endRow}, 0);
+        return;
+    }
+    const int threads = helpers->threadCount();
+    helpers->runOnAll([&](int thread) { task(bandOf(firstRow, endRow, thread, threads), thread); });
+}
+
+uint8_t toByte(int32_t workValue) {
+    const int32_t value = workValue / workScale;
+    return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+void fetchBand(const FilterJob& job, Band band) {
+    for (int32_t y = band.first; y < band.end; ++y) {
+        const uint8_t* source = sourcePixelAt(job, y, 0);
+        int16_t* target = engineState.workB + static_cast<ptrdiff_t>(y) * kernelTable.width * 3;
+        for (int32_t x = 0; x < job.regionWidth; ++x, source += job.planes, target += 3) {
+            for (int c = 0; c < 3; ++c)
+                target[c] = static_cast<int16_t>(source[c] * workScale);
+        }
+    }
+}
+
+void storePixel(const FilterJob& job, int32_t y, int32_t x, const int16_t* work) {
+    const uint8_t* source = sourcePixelAt(job, y, x);
+    uint8_t value[3];
+    for (int c = 0; c < 3; ++c)
+        value[c] = toByte(work[c]);
+    if (maskPresent()) {
+        // the selection blends between the source and the smoothed value
+        const int32_t m = maskByteAt(y, x);
+        for (int c = 0; c < 3; ++c)
+            value[c] = static_cast<uint8_t>((source[c] * (255 - m) + m * value[c]) / 255);
+    }
+    writeDestination(job, y, x, value, source);
+}
+
+void storeBand(const FilterJob& job, Band band) {
+    for (int32_t y = band.first; y < band.end; ++y) {
+        const int16_t* work = engineState.workB + static_cast<ptrdiff_t>(y) * kernelTable.width * 3;
+        for (int32_t x = 0; x < job.regionWidth; ++x, work += 3)
+            storePixel(job, y, x, work);
+    }
+}
+
+}  // namespace
+
+void fetchRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
+    if (!kernelTable.dirty)
+        return;
+    const int32_t rows = endRow - firstRow;
+    RowWorkers* helpers = helpersFor(static_cast<double>(rows) * job.regionWidth, rows);
+    inBands(helpers, firstRow, endRow, [&](Band band, int) { fetchBand(job, band); });
+}
+
+void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow) {
+    if (!kernelTable.dirty || firstRow >= endRow || job.regionWidth < 1)
+        return;
+    const SmoothingPlan plan = planFor(kernelTable);
+    const SmoothingWork work = {&plan, &activeRowKernels(), from, to, kernelTable.width, kernelTable.height};
+    const int32_t rows = endRow - firstRow;
+    const double samples = static_cast<double>(rows) * job.regionWidth * (plan.offsets.size() + plan.reach * 2);
+    RowWorkers* helpers = helpersFor(samples, rows);
+    std::vector<RowScratch> scratch(helpers ? helpers->threadCount() : 1);
+    inBands(helpers, firstRow, endRow, [&](Band band, int thread) {
+        if (band.first < band.end)
+            smoothBand(work, scratch[thread], band.first, band.end);
+    });
+}
+
+void storeRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
+    if (firstRow >= endRow || job.regionWidth < 1)
+        return;
+    // the cached result stays valid from here on, even if the run is cut short
+    kernelTable.dirty = 0;
+    // at 200% neighbouring rows share display pixels, and the later row must win
+    const int32_t rows = endRow - firstRow;
+    RowWorkers* helpers = engineState.zoom == 200 ? nullptr : helpersFor(static_cast<double>(rows) * job.regionWidth, rows);
+    inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(job, band); });
+}

@@ -1,0 +1,14 @@
+// The six passes of a run done a band of rows at a time, the bands of a pass
+// shared among the run's threads. Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+
+class FilterJob;
+
+// Pass 0: rows of the source, times 16, into the second working buffer.
+void fetchRows(const FilterJob& job, int32_t firstRow, int32_t endRow);
+// Passes 1 to 4: rows of `from` smoothed into `to`.
+void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow);
+// Pass 5: rows of the second working buffer to the destination, through the mask.
+void storeRows(const FilterJob& job, int32_t firstRow, int32_t endRow);

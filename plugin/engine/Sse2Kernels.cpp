@@ -1,0 +1,128 @@
+// The row kernels in SSE2: four columns of pair errors per step, two columns
+// of direction errors per vector.
+#include "RowKernels.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+
+#include <emmintrin.h>
+
+#include "plugin/engine/LineFinish.h"
+
+// Only these functions use the instructions: nothing shared with other files is
+// compiled for a processor that may not have them.
+#define SSE2_CODE __attribute__((target("sse2")))
+
+namespace {
+
+SSE2_CODE __m128i loadPixels(const int16_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Squared distances of four pixels from four centres; blue's zero neighbour adds nothing.
+SSE2_CODE __m128i distances(const int16_t* redGreen, const int16_t* blue, __m128i centreRedGreen, __m128i centreBlue) {
+    const __m128i rg = _mm_sub_epi16(loadPixels(redGreen), centreRedGreen);
+    const __m128i b = _mm_sub_epi16(loadPixels(blue), centreBlue);
+    return _mm_add_epi32(_mm_madd_epi16(rg, rg), _mm_madd_epi16(b, b));
+}
+
+SSE2_CODE void storeAsDoubles(double* out, __m128i values) {
+    _mm_storeu_pd(out, _mm_cvtepi32_pd(values));
+    _mm_storeu_pd(out + 2, _mm_cvtepi32_pd(_mm_srli_si128(values, 8)));
+}
+
+SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, double* errors) {
+    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
+    const int16_t* centreBlue = window.blue(0) + 2 * x0;
+    for (size_t k = 0; k < plan.offsets.size(); ++k) {
+        const SampleOffset o = plan.offsets[k];
+        const int16_t* plusRedGreen = window.redGreen(o.dy) + 2 * (x0 + o.dx);
+        const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
+        const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
+        const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
+        double* out = errors + k * chunkColumns;
+        for (int32_t i = 0; i < count; i += 4) {
+            const int32_t at = 2 * i;
+            const __m128i centreRg = loadPixels(centreRedGreen + at);
+            const __m128i centreB = loadPixels(centreBlue + at);
+            const __m128i sum = _mm_add_epi32(distances(plusRedGreen + at, plusBlue + at, centreRg, centreB),
+                                              distances(minusRedGreen + at, minusBlue + at, centreRg, centreB));
+            storeAsDoubles(out + i, sum);
+        }
+    }
+}
+
+// Keeps the lanes where `error` is strictly lower, so ties stay with the earlier direction.
+SSE2_CODE void keepLower(__m128d error, __m128d direction, __m128d& lowest, __m128d& chosen) {
+    const __m128d lower = _mm_cmplt_pd(error, lowest);
+    lowest = _mm_or_pd(_mm_and_pd(lower, error), _mm_andnot_pd(lower, lowest));
+    chosen = _mm_or_pd(_mm_and_pd(lower, direction), _mm_andnot_pd(lower, chosen));
+}
+
+SSE2_CODE void bestDirections(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best) {
+    for (int32_t i = 0; i < count; i += 4) {
+        __m128d lowest[2] = {};
+        __m128d chosen[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
+        for (int d = 0; d < kernelDirections; ++d) {
+            // two independent sums hide the latency of the additions
+            __m128d sum[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
+            for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
+                const __m128d weight = _mm_set1_pd(plan.terms[t].weight);
+                const double* column = errors + plan.terms[t].offset * chunkColumns + i;
+                sum[0] = _mm_add_pd(sum[0], _mm_mul_pd(weight, _mm_loadu_pd(column)));
+                sum[1] = _mm_add_pd(sum[1], _mm_mul_pd(weight, _mm_loadu_pd(column + 2)));
+            }
+            const __m128d direction = _mm_set1_pd(d);
+            for (int h = 0; h < 2; ++h) {
+                if (d == 0)
+                    lowest[h] = sum[h];
+                else
+                    keepLower(sum[h], direction, lowest[h], chosen[h]);
+            }
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(best + i), _mm_cvttpd_epi32(chosen[0]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(best + i + 2), _mm_cvttpd_epi32(chosen[1]));
+    }
+}
+
+// The two samples of line entry k around column x, added channel by channel.
+SSE2_CODE __m128i pairSum(const SmoothingPlan& plan, const RowWindow& window, int32_t x, int32_t k) {
+    const LineSample& s = plan.lines[k];
+    const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(window.pixels(s.dy) + 4 * (x + s.dx)));
+    const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(window.pixels(-s.dy) + 4 * (x - s.dx)));
+    return _mm_add_epi16(plus, minus);
+}
+
+// The samples of two rings, interleaved channel by channel, ready for a
+// multiply-add with the two rings' weights.
+SSE2_CODE __m128i ringPair(const SmoothingPlan& plan, const RowWindow& window, int32_t x, int32_t k, bool single) {
+    return _mm_unpacklo_epi16(pairSum(plan, window, x, k),
+                              single ? _mm_setzero_si128() : pairSum(plan, window, x, k + 1));
+}
+
+}  // namespace
+
+SSE2_CODE void sse2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                                 const int32_t* best, int16_t* target) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = x0 + i;
+        const int d = best[i];
+        __m128i wide = _mm_setzero_si128();
+        __m128i narrow = _mm_setzero_si128();
+        const int32_t lineEnd = plan.lineStart[d + 1];
+        const RingPairWeights* weights = plan.pairs.data() + plan.pairStart[d];
+        for (int32_t k = plan.lineStart[d]; k < lineEnd; k += 2, ++weights) {
+            const __m128i samples = ringPair(plan, window, x, k, k + 1 == lineEnd);
+            wide = _mm_add_epi32(wide, _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->wide))));
+            narrow = _mm_add_epi32(narrow, _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->narrow))));
+        }
+        int32_t wideSum[4];
+        int32_t narrowSum[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wideSum), wide);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(narrowSum), narrow);
+        finishPixel(plan, d, wideSum, narrowSum, window.pixels(0) + 4 * x, target + workChannels * i);
+    }
+}
+
+const RowKernels sse2RowKernels = {pairErrors, bestDirections, sse2FinishColumns};
+
+#endif

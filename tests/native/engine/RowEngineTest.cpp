@@ -1,0 +1,239 @@
+// The row engine against the plain per-pixel engine: seeded random regions of
+// every radius, shape and placement, driven pass by pass through processRows
+// in the chunks the runs use, on every kernel form this processor has and on
+// one or more threads. Output and working buffers must agree byte for byte.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FinalRunHarness.h"
+#include "TestImages.h"
+#include "plugin/engine/KernelTable.h"
+#include "plugin/engine/PixelStore.h"
+#include "plugin/engine/RowKernels.h"
+#include "plugin/engine/RowWorkers.h"
+#include "plugin/engine/SmoothingPass.h"
+#include "plugin/host/FilterJob.h"
+#include "plugin/host/PlugInContext.h"
+#include "plugin/host/PlugInState.h"
+
+// Names the kernel form in failure messages.
+void PrintTo(KernelLevel level, std::ostream* out) {
+    *out << (level == KernelLevel::avx2 ? "AVX2" : level == KernelLevel::sse2 ? "SSE2" : "portable");
+}
+
+namespace {
+
+constexpr int displayBytes = previewDisplaySize * previewDisplaySize * 4;
+
+// One region and how it is shown: a random draw of everything the passes read.
+struct Case {
+    int imageWidth, imageHeight, planes, padding;
+    int width, height, originX, originY;
+    int radius;
+    bool masked;
+    int zoom, displayOffsetX, displayOffsetY;
+    bool dialog, previewOn;
+    int chunkRows;
+    int threads;
+    Pattern pattern;
+    unsigned seed;
+
+    std::string describe() const {
+        return std::to_string(width) + "x" + std::to_string(height) + " of " + std::to_string(imageWidth) + "x" +
+               std::to_string(imageHeight) + " at " + std::to_string(originX) + "," + std::to_string(originY) +
+               " radius " + std::to_string(radius) + " planes " + std::to_string(planes) +
+               (masked ? " masked" : "") + " zoom " + std::to_string(zoom) + " offsets " +
+               std::to_string(displayOffsetX) + "," + std::to_string(displayOffsetY) +
+               (dialog ? (previewOn ? " preview on" : " preview off") : " final") + " chunks " +
+               std::to_string(chunkRows) + " threads " + std::to_string(threads) + " " + patternName(pattern);
+    }
+};
+
+// What a run left behind.
+struct Outcome {
+    std::vector<uint8_t> display;
+    std::vector<int16_t> workA, workB;
+    int dirty;
+
+    bool operator==(const Outcome& other) const {
+        return display == other.display && workA == other.workA && workB == other.workB && dirty == other.dirty;
+    }
+};
+
+class Engines {
+public:
+    explicit Engines(const Case& c)
+        : c_(c),
+          image_(makeImage(c.pattern, c.imageWidth, c.imageHeight, c.planes, c.padding, c.seed)),
+          mask_(makeMask(c.imageWidth, c.imageHeight, 3, c.seed + 1)) {
+        job_.passCount = smoothingPassCount;
+        job_.planes = c.planes;
+        job_.regionWidth = c.width;
+        job_.regionHeight = c.height;
+        job_.parameterValues[parameterPreview] = c.previewOn ? 2 : 0;
+        // the final run writes the host's buffer; a preview its 600 x 600 display
+        job_.outputRowBytes = c.dialog ? previewDisplaySize * c.planes : c.imageWidth * c.planes + 7;
+    }
+
+    ~Engines() {
+        plugInState.frame = nullptr;
+        engineState = EngineState{};
+    }
+
+    Outcome plain() {
+        return run([this](int32_t first, int32_t end) {
+            for (job_.row = first; job_.row < end; ++job_.row)
+                for (job_.column = 0; job_.column < job_.regionWidth; ++job_.column)
+                    processPixel(job_);
+        });
+    }
+
+    Outcome rows() {
+        setEngineThreadCount(c_.threads);
+        EngineThreads threads;
+        Outcome outcome = run([this](int32_t first, int32_t end) { processRows(job_, first, end); });
+        setEngineThreadCount(0);
+        return outcome;
+    }
+
+private:
+    template <typename Rows>
+    Outcome run(const Rows& rows) {
+        Outcome outcome;
+        outcome.display.assign(displayBytes + 4096, untouchedOutput);
+        outcome.workA.assign(size_t(c_.width) * c_.height * 3, untouchedWork);
+        outcome.workB = outcome.workA;
+        place(outcome);
+        for (job_.pass = 0; job_.pass < job_.passCount; ++job_.pass) {
+            for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
+                rows(first, std::min(first + c_.chunkRows, c_.height));
+        }
+        outcome.dirty = kernelTable.dirty;
+        return outcome;
+    }
+
+    void place(Outcome& outcome) {
+        engineState.sourcePixels = image_.bytes.data();
+        engineState.sourceRowBytes = image_.rowBytes;
+        engineState.maskPixels = c_.masked ? mask_.bytes.data() : nullptr;
+        engineState.maskRowBytes = c_.masked ? mask_.rowBytes : 0;
+        engineState.originX = c_.originX;
+        engineState.originY = c_.originY;
+        engineState.zoom = c_.zoom;
+        engineState.displayOffsetX = c_.displayOffsetX;
+        engineState.displayOffsetY = c_.displayOffsetY;
+        engineState.workA = outcome.workA.data();
+        engineState.workB = outcome.workB.data();
+        plugInState.frame = c_.dialog ? reinterpret_cast<SkinFrame*>(&context_) : nullptr;
+        job_.outputPixels = outcome.display.data();
+        kernelTable.prepare(c_.radius + 18, 0, c_.width, c_.height);
+        kernelTable.dirty = 1;
+    }
+
+    Case c_;
+    TestImage image_;
+    TestImage mask_;
+    PlugInContext context_{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
+                           parameterBlockSize};
+    FilterJob job_{&context_};
+};
+
+// Region sides that matter: a single pixel, fewer than a vector group, fewer
+// than the kernel's reach, a chunk boundary, and a little beyond.
+int drawSide(std::mt19937& random) {
+    static const int sides[] = {1, 2, 3, 5, 7, 8, 9, 11, 16, 17, 23, 31, 33, 40, 63, 64, 65, 70};
+    return sides[random() % (sizeof sides / sizeof sides[0])];
+}
+
+Case drawCase(std::mt19937& random, int radius) {
+    Case c;
+    c.width = drawSide(random);
+    c.height = drawSide(random);
+    c.imageWidth = c.width + int(random() % 4);
+    c.imageHeight = c.height + int(random() % 4);
+    c.originX = int(random() % (c.imageWidth - c.width + 1));
+    c.originY = int(random() % (c.imageHeight - c.height + 1));
+    c.planes = random() % 2 ? 4 : 3;
+    c.padding = int(random() % 3) * 5;
+    c.radius = radius;
+    c.masked = random() % 2;
+    c.dialog = random() % 3 != 0;
+    c.previewOn = !c.dialog || random() % 4 != 0;
+    c.zoom = c.dialog && random() % 2 ? 200 : 100;
+    c.displayOffsetX = c.zoom == 200 ? int(random() % 9) : 0;
+    c.displayOffsetY = c.zoom == 200 ? int(random() % 9) : 0;
+    c.chunkRows = random() % 2 ? 16 : 31;
+    c.threads = 1 + int(random() % 3);
+    c.pattern = static_cast<Pattern>(random() % 6);
+    c.seed = unsigned(random());
+    return c;
+}
+
+std::vector<KernelLevel> availableLevels() {
+    std::vector<KernelLevel> levels;
+    for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2})
+        if (kernelLevelAvailable(level))
+            levels.push_back(level);
+    return levels;
+}
+
+class RowEngine : public ::testing::TestWithParam<KernelLevel> {
+protected:
+    void SetUp() override {
+        saved_ = activeKernelLevel();
+        if (!chooseKernelLevel(GetParam()))
+            GTEST_SKIP() << "this processor lacks the kernel level";
+    }
+    void TearDown() override { chooseKernelLevel(saved_); }
+
+    KernelLevel saved_ = KernelLevel::portable;
+};
+
+TEST_P(RowEngine, MatchesThePlainEngineOnRandomRegionsOfEveryRadius) {
+    std::mt19937 random(20240611u + unsigned(GetParam()));
+    for (int radius = 0; radius <= 127; ++radius) {
+        const Case c = drawCase(random, radius);
+        SCOPED_TRACE(c.describe());
+        Engines engines(c);
+        const Outcome expected = engines.plain();
+        ASSERT_TRUE(engines.rows() == expected);
+    }
+}
+
+// Regions large enough for the work to be shared among threads.
+TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
+    const Case base = {330, 90, 3, 0, 300, 80, 17, 6, 100, false, 100, 0, 0, false, true, 31, 2,
+                       Pattern::edges, 5};
+    std::vector<Case> cases = {base};
+    Case masked = base;
+    masked.masked = true;
+    masked.planes = 4;
+    masked.radius = 127;
+    masked.threads = 3;
+    masked.chunkRows = 16;
+    Case preview = base;
+    preview.dialog = true;
+    preview.radius = 40;
+    preview.pattern = Pattern::noise;
+    cases.push_back(masked);
+    cases.push_back(preview);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.describe());
+        Engines engines(c);
+        const Outcome expected = engines.plain();
+        ASSERT_TRUE(engines.rows() == expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RowEngine, ::testing::ValuesIn(availableLevels()),
+                         [](const ::testing::TestParamInfo<KernelLevel>& info) {
+                             return info.param == KernelLevel::avx2   ? std::string("avx2")
+                                    : info.param == KernelLevel::sse2 ? std::string("sse2")
+                                                                      : std::string("portable");
+                         });
+
+}  // namespace
