@@ -10,7 +10,7 @@ scripts/wine-prefix.sh
 status=0
 for tree in native win32 win64; do
     echo "== testing $tree"
-    (cd "build/$tree" && ctest --output-on-failure) || status=1
+    (cd "build/$tree" && ctest --output-on-failure --timeout 600) || status=1
 done
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 exit $status

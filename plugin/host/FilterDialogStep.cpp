@@ -1,14 +1,26 @@
-// The filter's own dialog is not built yet. Until it is, every invocation
-// applies the factory preset "DEFAULT", as if the user pressed Apply at once.
+// The continue selector's dialog step: the main dialog on a frame of its own.
 #include "FilterDialogStep.h"
 
+#include <new>
+
+#include "plugin/dialog/MainDialog.h"
 #include "plugin/host/HostInstance.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
-#include "plugin/params/FactoryPresets.h"
 
 void runFilterDialog(PlugInContext& context) {
-    // a plug-in file without a usable factory preset cannot produce a result
-    if (!loadFactoryPreset(hostInstance, "DEFAULT", context, context.block))
+    SkinFrame* frame = new (std::nothrow) SkinFrame(&mainFrameContext, hostInstance, &context);
+    if (!frame) {
+        plugInState.resultCode = resultMemoryFull;
+        return;
+    }
+    plugInState.frame = frame;
+    const INT_PTR ended = DialogBoxParamA(hostInstance, "main", hostWindow, mainDialogProc, 0);
+    // the dialog itself always ends with 0: anything else means it never opened
+    if (ended != 0) {
+        dialogMessageBox(hostWindow, "E", nullptr, MB_OK);
         plugInState.resultCode = resultUserCanceled;
+    }
+    delete frame;
+    plugInState.frame = nullptr;
 }

@@ -5,6 +5,19 @@
 
 namespace {
 
+BOOL CALLBACK pressApplyIn(HWND window, LPARAM) {
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window))
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+// Answers the filter's dialog as a user who presses Apply once it shows.
+VOID CALLBACK applyWhenTheDialogShows(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), pressApplyIn, 0);
+}
+
 bool isEmpty(const HostRect& rect) {
     return rect.top == 0 && rect.left == 0 && rect.bottom == 0 && rect.right == 0;
 }
@@ -50,7 +63,9 @@ TEST_F(PluginTest, ContinueAppliesAndEmptiesTheRectangles) {
     describeImage(64, 48, 3, filterCaseFlatImageWithSelection, true);
     ASSERT_EQ(call(selectorStart), resultSuccess);
     handOverBuffers();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, applyWhenTheDialogShows);
     EXPECT_EQ(call(selectorContinue), resultSuccess);
+    KillTimer(nullptr, timer);
     EXPECT_TRUE(isEmpty(record->inRect));
     EXPECT_TRUE(isEmpty(record->outRect));
     EXPECT_TRUE(isEmpty(record->maskRect));

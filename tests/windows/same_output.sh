@@ -1,6 +1,7 @@
 #!/bin/sh
-# The plug-in, applied by the test host under Wine, and the command-line tool
-# must give the same pixels for the same image, mask and radius.
+# The plug-in, applied by the test host under Wine with the radius set by
+# dragging the dialog's knob, and the command-line tool must give the same
+# pixels for the same image, mask and radius.
 # usage: same_output.sh HOST PLUGIN GLISSADE SAMPLE WORKDIR
 set -eu
 host="$(realpath "$1")"; plugin="$(realpath "$2")"; glissade="$(realpath "$3")"
@@ -18,12 +19,12 @@ convert -size 240x180 gradient:black-white -rotate 90 -resize 240x180! -depth 8 
 convert image.png \( -size 240x180 radial-gradient:white-gray20 \) -alpha off \
     -compose copy_opacity -composite -define png:color-type=6 image-alpha.png
 
-same() {  # name, raw format, host arguments...; the plug-in applies its factory radius 40
-    name="$1"; format="$2"; shift 2
-    "$wine" "$host" "$plugin" "$@" "host-$name.png" >"host-$name.log" 2>&1 ||
+same() {  # name, raw format, radius, input, [mask]; the host drags the dialog's knob to the radius
+    name="$1"; format="$2"; radius="$3"; input="$4"; mask="${5:-}"
+    if [ -n "$mask" ]; then set -- --mask "$mask"; else set --; fi
+    "$wine" "$host" "$plugin" "$input" "host-$name.png" --radius "$radius" "$@" >"host-$name.log" 2>&1 ||
         { cat "host-$name.log"; echo "FAIL $name: the host run failed"; return 1; }
-    input="$1"; shift
-    "$glissade" "$input" "cli-$name.png" --radius 40 "$@" ||
+    "$glissade" "$input" "cli-$name.png" --radius "$radius" "$@" ||
         { echo "FAIL $name: the command-line run failed"; return 1; }
     convert "host-$name.png" "$format:host-$name.raw"
     convert "cli-$name.png" "$format:cli-$name.raw"
@@ -38,7 +39,7 @@ same() {  # name, raw format, host arguments...; the plug-in applies its factory
 }
 
 status=0
-same rgb rgb image.png || status=1
-same masked rgb image.png --mask mask.png || status=1
-same alpha rgba image-alpha.png || status=1
+same rgb rgb 40 image.png || status=1
+same masked rgb 60 image.png mask.png || status=1
+same alpha rgba 25 image-alpha.png || status=1
 exit $status

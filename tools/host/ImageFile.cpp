@@ -126,6 +126,8 @@ bool readGrayImage(const std::string& path, Image& image, std::string& error) {
 }
 
 bool writeImage(const std::string& path, const Image& image, std::string& error) {
+    // the stream does not empty an existing file, so it goes first
+    DeleteFileA(path.c_str());
     ComRef<IWICImagingFactory> factory;
     if (!createFactory(factory, error))
         return false;

@@ -1,0 +1,31 @@
+#include "MainDialogRules.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int backdrop[3] = {227, 217, 203};
+
+}  // namespace
+
+void thumbnailColour(const uint8_t rgb[3], int alpha, int mask, int row, int column, uint8_t out[3]) {
+    const int square = ((column ^ row) & 4) ? 255 : 192;
+    for (int c = 0; c < 3; ++c) {
+        const int selected = (mask * rgb[c] + (255 - mask) * backdrop[c]) / 255;
+        out[c] = static_cast<uint8_t>(((255 - alpha) * square + alpha * selected) / 255);
+    }
+}
+
+bool screenWarning(int screenWidth, int screenHeight, char* text, int size) {
+    if (screenWidth >= 1000 && screenHeight >= 740)
+        return false;
+    std::snprintf(text, static_cast<size_t>(size),
+                  "You are using %i x %i screen resolution.\n It is not enough for this filter.", screenWidth,
+                  screenHeight);
+    return true;
+}
+
+void centredOrigin(int screenWidth, int screenHeight, int borderWidth, int borderHeight, int& x, int& y) {
+    x = (screenWidth - borderWidth - mainDialogWidth) / 2;
+    y = (screenHeight - borderHeight - mainDialogHeight) / 2;
+}

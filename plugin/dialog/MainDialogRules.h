@@ -1,0 +1,21 @@
+// The arithmetic of the filter dialog that needs no window: the thumbnail's
+// colours, the screen-size warning and the dialog's placement.
+#pragma once
+
+#include <cstdint>
+
+// Size of the dialog's client area in pixels.
+constexpr int mainDialogWidth = 905;
+constexpr int mainDialogHeight = 643;
+
+// The thumbnail colour of one image pixel: outside the selection (mask) the
+// image fades to the dialog's backdrop, transparent parts show a checkerboard
+// of 4 x 4 squares. alpha is 255 for an image without transparency.
+void thumbnailColour(const uint8_t rgb[3], int alpha, int mask, int row, int column, uint8_t out[3]);
+
+// The warning for screens smaller than 1000 x 740 pixels; false when none is due.
+bool screenWarning(int screenWidth, int screenHeight, char* text, int size);
+
+// Top-left corner that centres a window with the given border sizes and the
+// dialog's client area on the screen (negative on small screens).
+void centredOrigin(int screenWidth, int screenHeight, int borderWidth, int borderHeight, int& x, int& y);

@@ -1,0 +1,378 @@
+// The filter dialog opened through the entry point, as a host opens it, and
+// driven with the messages a user causes. The plug-in's code and resources are
+// linked into this program, so the tests can see its state and seams.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plugin/dialog/MainDialog.h"
+#include "plugin/dialog/MainDialogRules.h"
+#include "plugin/dialog/Navigator.h"
+#include "plugin/dialog/ParameterSlider.h"
+#include "plugin/dialog/PreviewArea.h"
+#include "plugin/host/FilterJob.h"
+#include "plugin/host/HostInstance.h"
+#include "plugin/host/PlugInContext.h"
+#include "plugin/host/PlugInState.h"
+#include "plugin/host/RunFilter.h"
+#include "plugin/host/Selectors.h"
+#include "skin/ImageCheckBox.h"
+#include "skin/ShellOpen.h"
+
+extern "C" void ENTRYPOINT(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+
+namespace {
+
+// One step of a user's session; true when it is done and the next may follow.
+using Step = std::function<bool(HWND dialog)>;
+
+std::vector<Step> script;
+size_t nextStep = 0;
+std::vector<std::string> shellCalls;
+
+INT_PTR recordingShell(HWND, const char* target, int) {
+    shellCalls.push_back(target);
+    return 42;
+}
+
+// The preview has painted and has nothing left to recompute.
+bool previewSettled() {
+    PreviewArea* area = mainDialog.previewArea;
+    return area && area->started && !area->recomputePending;
+}
+
+VOID CALLBACK playScript(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = mainFrameContext.window;
+    if (!dialog || !IsWindow(dialog) || !previewSettled() || nextStep >= script.size())
+        return;
+    if (script[nextStep](dialog))
+        ++nextStep;
+}
+
+LPARAM at(int x, int y) {
+    return MAKELPARAM(x, y);
+}
+
+// A press and release of the left button at one place.
+void click(HWND dialog, int x, int y) {
+    SendMessageA(dialog, WM_MOUSEMOVE, 0, at(x, y));
+    SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
+    SendMessageA(dialog, WM_LBUTTONUP, 0, at(x, y));
+}
+
+// Grabs the radius knob and drags it to value, a pixel at a time.
+Step dragRadiusTo(int value) {
+    return [value](HWND dialog) {
+        const int from = mainDialog.radiusSlider->getValue();
+        SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(625 + from, 421));
+        const int direction = value > from ? 1 : -1;
+        for (int x = from; x != value; x += direction)
+            SendMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, at(625 + x + direction, 421));
+        SendMessageA(dialog, WM_LBUTTONUP, 0, at(625 + value, 421));
+        return true;
+    };
+}
+
+Step sideButton(WORD button) {
+    return [button](HWND dialog) {
+        SendMessageA(dialog, WM_XBUTTONUP, MAKEWPARAM(0, button), at(300, 300));
+        return true;
+    };
+}
+
+Step check(std::function<void()> expectations) {
+    return [expectations](HWND) {
+        expectations();
+        return true;
+    };
+}
+
+Step press(int command) {
+    return [command](HWND dialog) {
+        PostMessageA(dialog, WM_SKIN_COMMAND, command, 0);
+        return true;
+    };
+}
+
+int packedRadius(const uint8_t* block) {
+    int position = firstValueBit;
+    int32_t radius = -1;
+    readBits(block, position, 7, radius);
+    return radius;
+}
+
+// A noisy picture with a bright disc: something for the smoothing to do.
+std::vector<uint8_t> testPicture(int width, int height, int planes) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * planes);
+    uint32_t state = 99;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < planes; ++c) {
+                state = state * 1664525u + 1013904223u;
+                const int dx = x - width / 2, dy = y - height / 2;
+                const int base = (dx * dx + dy * dy < width * width / 9 ? 180 : 60) + c * 10;
+                pixels[(static_cast<size_t>(y) * width + x) * planes + c] =
+                    static_cast<uint8_t>(base + static_cast<int>(state >> 27) - 16);
+            }
+    return pixels;
+}
+
+class MainDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostInstance = GetModuleHandleA(nullptr);
+        script.clear();
+        nextStep = 0;
+        shellCalls.clear();
+        savedShell = shellOpener;
+        shellOpener = recordingShell;
+    }
+    void TearDown() override { shellOpener = savedShell; }
+
+    void describeImage(int width, int height) {
+        input = testPicture(width, height, 3);
+        output.assign(input.size(), 0);
+        record = FilterRecord{};
+        record.imageSize.h = static_cast<int16_t>(width);
+        record.imageSize.v = static_cast<int16_t>(height);
+        record.planes = 3;
+        record.filterCase = filterCaseFlatImageNoSelection;
+        record.platformData = &platform;
+    }
+
+    // Start and continue as a host calls them, with the script playing in the dialog.
+    int16_t runFilterSession() {
+        intptr_t data = 0;
+        int16_t result = 0x7FFF;
+        ENTRYPOINT(selectorStart, &record, &data, &result);
+        EXPECT_EQ(result, resultSuccess);
+        record.inData = input.data();
+        record.outData = output.data();
+        record.inRowBytes = record.outRowBytes = record.imageSize.h * 3;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 40, playScript);
+        ENTRYPOINT(selectorContinue, &record, &data, &result);
+        KillTimer(nullptr, timer);
+        EXPECT_EQ(nextStep, script.size()) << "the script did not play to its end";
+        return result;
+    }
+
+    // What the engine makes of the same image at the given radius, without a dialog.
+    std::vector<uint8_t> engineResult(int radius) {
+        std::vector<uint8_t> expected(input.size(), 0);
+        FilterRecord plain = record;
+        plain.inData = input.data();
+        plain.outData = expected.data();
+        plain.inRowBytes = plain.outRowBytes = plain.imageSize.h * 3;
+        startFilter(plain);
+        wantedRadius = radius;
+        const ContinueSteps steps = {[](PlugInContext& context) {
+                                         std::memcpy(context.block, defaultParameterBlock, parameterBlockSize);
+                                         int position = firstValueBit;
+                                         writeBits(context.block, position, 7, wantedRadius);
+                                     },
+                                     runFilter};
+        EXPECT_EQ(continueFilter(plain, steps), resultSuccess);
+        return expected;
+    }
+
+    static int wantedRadius;
+    PlatformData platform = {nullptr};
+    FilterRecord record{};
+    std::vector<uint8_t> input, output;
+    ShellOpener savedShell = nullptr;
+};
+int MainDialog::wantedRadius = 0;
+
+TEST_F(MainDialog, OpensWithTheFactoryPresetAndCancelLeavesTheImage) {
+    describeImage(300, 200);
+    script = {check([] {
+                  EXPECT_EQ(mainDialog.radiusSlider->getValue(), 40);
+                  EXPECT_EQ(mainDialog.previewCheck->getValue(), 2);
+                  EXPECT_EQ(mainDialog.zoom100Check->getValue(), 2);
+                  EXPECT_EQ(mainDialog.zoom200Check->getValue(), 0);
+                  EXPECT_FALSE(mainDialog.detailSlider->visible);
+                  RECT client;
+                  GetClientRect(mainFrameContext.window, &client);
+                  EXPECT_EQ(client.right, 905);
+                  EXPECT_EQ(client.bottom, 643);
+                  char caption[64];
+                  GetWindowTextA(mainFrameContext.window, caption, sizeof caption);
+                  EXPECT_NE(std::string(caption).find("1.40"), std::string::npos);
+                  // the hidden preset list lists the factory preset
+                  HWND list = GetDlgItem(mainFrameContext.window, 1033);
+                  EXPECT_FALSE(IsWindowVisible(list));
+                  char entry[64] = "";
+                  SendMessageA(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+                  EXPECT_STREQ(entry, "Default");
+              }),
+              press(2)};
+    const HostRect requested = {0, 0, 200, 300};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+    EXPECT_EQ(std::memcmp(&record.inRect, &requested, sizeof requested), 0);
+    EXPECT_EQ(std::memcmp(&record.outRect, &requested, sizeof requested), 0);
+    EXPECT_EQ(plugInState.frame, nullptr);
+}
+
+TEST_F(MainDialog, ApplyAfterADragSmoothsWithTheNewRadius) {
+    describeImage(240, 180);
+    script = {dragRadiusTo(60), check([] { EXPECT_EQ(mainDialog.radiusSlider->getValue(), 60); }), press(1)};
+    EXPECT_EQ(runFilterSession(), resultSuccess);
+    const HostRect empty = {0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(&record.inRect, &empty, sizeof empty), 0);
+    EXPECT_EQ(std::memcmp(&record.outRect, &empty, sizeof empty), 0);
+    EXPECT_TRUE(output == engineResult(60));
+    EXPECT_FALSE(output == engineResult(40));
+}
+
+TEST_F(MainDialog, SideButtonsStepThroughTheSettingsShown) {
+    describeImage(200, 150);
+    auto shows = [](int radius) {
+        return check([radius] {
+            EXPECT_EQ(mainDialog.radiusSlider->getValue(), radius);
+            EXPECT_EQ(packedRadius(plugInState.currentJob->lastRunBlock), radius);
+        });
+    };
+    script = {dragRadiusTo(60), dragRadiusTo(80),  shows(80),   sideButton(XBUTTON1), shows(60),
+              sideButton(XBUTTON1), shows(40), sideButton(XBUTTON2), shows(60), press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+}
+
+TEST_F(MainDialog, ZoomBoxesFlipTogether) {
+    describeImage(200, 150);
+    script = {[](HWND dialog) {
+                  click(dialog, 627, 293);
+                  return true;
+              },
+              check([] {
+                  EXPECT_EQ(mainDialog.zoom100Check->getValue(), 0);
+                  EXPECT_EQ(mainDialog.zoom200Check->getValue(), 2);
+                  EXPECT_EQ(engineState.zoom, 200);
+              }),
+              [](HWND dialog) {
+                  click(dialog, 627, 293);
+                  return true;
+              },
+              check([] {
+                  EXPECT_EQ(mainDialog.zoom100Check->getValue(), 2);
+                  EXPECT_EQ(mainDialog.zoom200Check->getValue(), 0);
+                  EXPECT_EQ(engineState.zoom, 100);
+              }),
+              press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+}
+
+TEST_F(MainDialog, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
+    describeImage(200, 150);
+    static std::vector<uint8_t>* source = nullptr;
+    source = &input;
+    script = {[](HWND dialog) {
+                  click(dialog, 769, 416);
+                  return true;
+              },
+              check([] {
+                  EXPECT_EQ(mainDialog.previewCheck->getValue(), 0);
+                  // the display holds the source pixels, in the screen's blue-green-red once shown
+                  const PreviewArea* area = mainDialog.previewArea;
+                  ASSERT_NE(area->displayPixels, nullptr);
+                  int differing = 0;
+                  for (int y = 0; y < 150; ++y)
+                      for (int x = 0; x < 200; ++x)
+                          for (int c = 0; c < 3; ++c) {
+                              const int shown = area->displayPixels[(y * 600 + x) * 3 + (area->converted ? 2 - c : c)];
+                              differing += shown != (*source)[(y * 200 + x) * 3 + c];
+                          }
+                  EXPECT_EQ(differing, 0);
+              }),
+              dragRadiusTo(50),
+              check([] { EXPECT_EQ(mainDialog.previewCheck->getValue(), 2); }),
+              press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+}
+
+TEST_F(MainDialog, F1WritesTheHelpFileNextToThePlugInAndOpensIt) {
+    describeImage(120, 90);
+    char folder[MAX_PATH];
+    GetModuleFileNameA(nullptr, folder, MAX_PATH);
+    std::string helpPath = folder;
+    helpPath = helpPath.substr(0, helpPath.rfind('\\') + 1) + "Glissade.chm";
+    DeleteFileA(helpPath.c_str());
+    script = {[](HWND dialog) {
+                  SendMessageA(dialog, WM_HELP, 0, 0);
+                  return true;
+              },
+              press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+    EXPECT_NE(GetFileAttributesA(helpPath.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(shellCalls.size(), 1u);
+    EXPECT_EQ(shellCalls[0], helpPath);
+    DeleteFileA(helpPath.c_str());
+}
+
+TEST_F(MainDialog, TheHomePageLinkGoesThroughTheShell) {
+    describeImage(120, 90);
+    script = {press(1029), press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+    ASSERT_EQ(shellCalls.size(), 1u);
+    EXPECT_EQ(shellCalls[0], homePageAddress);
+}
+
+TEST(MainDialogRules, ScreenWarningForSmallScreensOnly) {
+    char text[160];
+    ASSERT_TRUE(screenWarning(800, 600, text, sizeof text));
+    EXPECT_STREQ(text, "You are using 800 x 600 screen resolution.\n It is not enough for this filter.");
+    EXPECT_TRUE(screenWarning(1000, 739, text, sizeof text));
+    EXPECT_TRUE(screenWarning(999, 1024, text, sizeof text));
+    EXPECT_FALSE(screenWarning(1000, 740, text, sizeof text));
+    EXPECT_FALSE(screenWarning(1024, 768, text, sizeof text));
+    EXPECT_FALSE(screenWarning(1280, 1024, text, sizeof text));
+}
+
+TEST(MainDialogRules, ThumbnailFadesOutsideTheSelectionAndChecksTransparency) {
+    const uint8_t red[3] = {200, 10, 10};
+    uint8_t out[3];
+    thumbnailColour(red, 255, 0, 0, 0, out);
+    EXPECT_EQ(out[0], 227);
+    EXPECT_EQ(out[1], 217);
+    EXPECT_EQ(out[2], 203);
+    thumbnailColour(red, 255, 255, 0, 0, out);
+    EXPECT_EQ(out[0], 200);
+    // fully transparent: the checkerboard's light or dark square by bit 2 of column XOR row
+    thumbnailColour(red, 0, 255, 0, 4, out);
+    EXPECT_EQ(out[0], 255);
+    thumbnailColour(red, 0, 255, 4, 4, out);
+    EXPECT_EQ(out[0], 192);
+}
+
+TEST(MainDialogRules, ThumbnailSizeKeepsTheLongerSideAt200) {
+    struct Case {
+        int width, height, thumbWidth, thumbHeight;
+    };
+    const Case cases[] = {{3000, 2000, 200, 132}, {2000, 3000, 132, 200}, {500, 500, 200, 200}};
+    for (const Case& c : cases) {
+        int width = 0, height = 0;
+        thumbnailSize(c.width, c.height, width, height);
+        EXPECT_EQ(width, c.thumbWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(height, c.thumbHeight) << c.width << " x " << c.height;
+    }
+}
+
+TEST(MainDialogRules, CentredOnTheScreen) {
+    int x = 0, y = 0;
+    centredOrigin(1280, 1024, 6, 25, x, y);
+    EXPECT_EQ(x, (1280 - 6 - 905) / 2);
+    EXPECT_EQ(y, (1024 - 25 - 643) / 2);
+    centredOrigin(800, 600, 6, 25, x, y);
+    EXPECT_LT(x, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
