@@ -1,14 +1,16 @@
 // Prints the speed of the plain per-pixel engine and of the row engine side by
 // side, for a preview-sized and a large photo-like image at a few radii, on
-// one thread and on all cores. The row engine runs as the plug-in's final
-// run; both results are compared byte for byte.
+// one thread and on all cores. The row engine is timed twice: as the dialog
+// drives it (16 rows between polls, working buffers kept from run to run) and
+// as the plug-in's final run (through the entry points, new buffers, host
+// checks every 32 rows). Every result is compared with the plain one.
 //   glissade_bench [--quick]   --quick leaves out the large image's plain runs
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
-#include "PlainRun.h"
+#include "DirectRun.h"
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
 #include "plugin/engine/RowKernels.h"
@@ -31,9 +33,9 @@ Timing timed(const Run& run) {
 
 // The best of a few runs of a short case, one run of a long one.
 template <typename Run>
-Timing bestOf(const Run& run, double pixels) {
+Timing bestOf(const Run& run, const Image& image) {
     Timing best = timed(run);
-    for (int repeat = pixels < 1e6 ? 4 : 0; repeat > 0 && best.ok; --repeat) {
+    for (int repeat = image.width * image.height < 1000000 ? 6 : 0; repeat > 0 && best.ok; --repeat) {
         const Timing again = timed(run);
         if (again.seconds < best.seconds)
             best = again;
@@ -45,39 +47,74 @@ const char* levelName(KernelLevel level) {
     return level == KernelLevel::avx2 ? "AVX2" : level == KernelLevel::sse2 ? "SSE2" : "portable";
 }
 
-void printRow(const Image& image, int radius, int threads, const Timing& plain, const Timing& fast, bool same) {
+struct Line {
+    const char* how;
+    int radius;
+    int threads;
+    Timing plain;
+    Timing fast;
+    bool same;
+};
+
+void printLine(const Image& image, const Line& line) {
     const double megapixels = static_cast<double>(image.width) * image.height / 1e6;
-    std::printf("%5dx%-5d %6d %7d ", image.width, image.height, radius, threads);
-    if (plain.seconds > 0)
-        std::printf("%11.1f %8.2f ", plain.seconds * 1e3, megapixels / plain.seconds);
+    std::printf("%5dx%-5d %-7s %6d %7d ", image.width, image.height, line.how, line.radius, line.threads);
+    if (line.plain.seconds > 0)
+        std::printf("%11.1f %7.2f ", line.plain.seconds * 1e3, megapixels / line.plain.seconds);
     else
-        std::printf("%11s %8s ", "-", "-");
-    std::printf("%10.1f %8.2f ", fast.seconds * 1e3, megapixels / fast.seconds);
-    if (plain.seconds > 0)
-        std::printf("%7.1fx %s\n", plain.seconds / fast.seconds, same ? "same" : "DIFFERENT");
+        std::printf("%11s %7s ", "-", "-");
+    std::printf("%10.1f %7.2f ", line.fast.seconds * 1e3, megapixels / line.fast.seconds);
+    if (line.plain.seconds > 0)
+        std::printf("%7.1fx %s\n", line.plain.seconds / line.fast.seconds, line.same ? "same" : "DIFFERENT");
     else
         std::printf("%8s\n", "-");
     std::fflush(stdout);
 }
 
+// Times both engines on one image; false when a run failed or the results differ.
 bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
+    WorkBuffers buffers;
     Image plainOutput = image;
-    Image fastOutput = image;
+    Image previewOutput = image;
+    Image finalOutput = image;
+    Line preview = {"preview", radius, threads, {0, true}, {0, true}, true};
+    if (withPlain) {
+        const DirectRun plain = {true, threads, 16};
+        preview.plain = bestOf([&] { runDirectly(image, radius, plain, buffers, plainOutput); return true; }, image);
+    }
+    const DirectRun rows = {false, threads, 16};
+    preview.fast = bestOf([&] { runDirectly(image, radius, rows, buffers, previewOutput); return true; }, image);
+    Line final = preview;
+    final.how = "final";
     setEngineThreadCount(threads);
     const SmoothSettings settings = {radius, 0};
-    const double pixels = static_cast<double>(image.width) * image.height;
-    const Timing fast = bestOf(
-        [&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, fastOutput) == resultSuccess; }, pixels);
-    Timing plain = {0, true};
-    if (withPlain)
-        plain = bestOf([&] { plainRun(image, radius, threads, plainOutput); return true; }, pixels);
-    if (!fast.ok) {
-        std::fprintf(stderr, "the run failed at radius %d\n", radius);
-        return false;
-    }
-    const bool same = plainOutput.pixels == fastOutput.pixels;
-    printRow(image, radius, threads, plain, fast, same);
-    return !withPlain || same;
+    final.fast = bestOf(
+        [&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, finalOutput) == resultSuccess; }, image);
+    preview.same = !withPlain || previewOutput.pixels == plainOutput.pixels;
+    final.same = !withPlain || finalOutput.pixels == plainOutput.pixels;
+    // the dialog only ever previews up to 600 x 600 pixels
+    if (image.width <= 600 && image.height <= 600)
+        printLine(image, preview);
+    printLine(image, final);
+    return final.fast.ok && preview.same && final.same;
+}
+
+// What handing a pass to the helpers costs: the mean time of a round in
+// which every thread does nothing.
+void printWakeUpCost(int threads) {
+    setEngineThreadCount(threads);
+    EngineThreads run;
+    RowWorkers* workers = EngineThreads::workers();
+    if (!workers)
+        return;
+    const int rounds = 2000;
+    const Timing timing = timed([&] {
+        for (int round = 0; round < rounds; ++round)
+            workers->runOnAll([](int) {});
+        return true;
+    });
+    std::printf("waking %d helper thread(s) and waiting for them: %.1f us a round\n", threads - 1,
+                timing.seconds / rounds * 1e6);
 }
 
 }  // namespace
@@ -88,18 +125,21 @@ int main(int argc, char** argv) {
     std::printf("build type: %s, row kernels: %s, cores: %u\n",
                 buildType[0] ? buildType : "(none: unoptimised, figures are not meaningful)",
                 levelName(activeKernelLevel()), std::thread::hardware_concurrency());
-    const Image images[] = {syntheticPhoto(600, 600), syntheticPhoto(5000, 3000)};
     const int cores = engineThreadCount();
-    std::printf("%-11s %6s %7s %11s %8s %10s %8s %8s\n", "image", "radius", "threads", "plain (ms)", "MP/s",
-                "fast (ms)", "MP/s", "ratio");
-    bool allSame = true;
+    printWakeUpCost(cores);
+    const Image images[] = {syntheticPhoto(600, 600), syntheticPhoto(5000, 3000)};
+    std::printf("%-11s %-7s %6s %7s %11s %7s %10s %7s %8s\n", "image", "run", "radius", "threads", "plain (ms)",
+                "MP/s", "fast (ms)", "MP/s", "ratio");
+    bool allGood = true;
     for (const Image& image : images) {
         const bool withPlain = !quick || image.width * image.height < 1000000;
         for (int radius : {0, 40, 100}) {
-            allSame = benchCase(image, radius, 1, withPlain) && allSame;
+            allGood = benchCase(image, radius, 1, withPlain) && allGood;
             if (cores > 1)
-                allSame = benchCase(image, radius, cores, withPlain) && allSame;
+                allGood = benchCase(image, radius, cores, withPlain) && allGood;
         }
     }
-    return allSame ? 0 : 1;
+    if (!allGood)
+        std::fprintf(stderr, "a run failed or the engines disagree\n");
+    return allGood ? 0 : 1;
 }

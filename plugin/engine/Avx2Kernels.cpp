@@ -81,6 +81,6 @@ AVX2_CODE void bestDirections(const SmoothingPlan& plan, const double* errors, i
 
 }  // namespace
 
-const RowKernels avx2RowKernels = {pairErrors, bestDirections, sse2FinishColumns};
+const RowKernels avx2RowKernels = {pairErrors, bestDirections, avx2FinishColumns};
 
 #endif

@@ -43,6 +43,5 @@ const RowKernels& activeRowKernels();
 extern const RowKernels portableRowKernels;
 extern const RowKernels sse2RowKernels;
 extern const RowKernels avx2RowKernels;
-// The SSE2 line sums serve the AVX2 form too.
-void sse2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
                        const int32_t* best, int16_t* target);

@@ -66,6 +66,8 @@ void planDirection(SmoothingPlan& plan, const KernelTable& table, int direction)
     plan.narrowTotal[direction] = narrow < 1 ? 1 : narrow;
     plan.wideDivisor[direction] = exactDivisor(2 * plan.wideTotal[direction]);
     plan.narrowDivisor[direction] = exactDivisor(2 * plan.narrowTotal[direction]);
+    plan.wideReciprocal[direction] = 1.0 / (2 * plan.wideTotal[direction]);
+    plan.narrowReciprocal[direction] = 1.0 / (2 * plan.narrowTotal[direction]);
     plan.lineStart[direction + 1] = static_cast<int32_t>(plan.lines.size());
     addRingPairs(plan, direction);
 }

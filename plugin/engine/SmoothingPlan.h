@@ -66,6 +66,9 @@ struct SmoothingPlan {
     int32_t narrowTotal[kernelDirections] = {};
     ExactDivisor wideDivisor[kernelDirections];
     ExactDivisor narrowDivisor[kernelDirections];
+    // 1 / (2 x total), for kernels that divide exactly by multiplying.
+    double wideReciprocal[kernelDirections] = {};
+    double narrowReciprocal[kernelDirections] = {};
     // Weights of direction d's rings two by two, from pairs[pairStart[d]] on;
     // an odd ring out is paired with a weight of 0.
     std::vector<RingPairWeights> pairs;

@@ -99,9 +99,7 @@ SSE2_CODE __m128i ringPair(const SmoothingPlan& plan, const RowWindow& window, i
                               single ? _mm_setzero_si128() : pairSum(plan, window, x, k + 1));
 }
 
-}  // namespace
-
-SSE2_CODE void sse2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
                                  const int32_t* best, int16_t* target) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = x0 + i;
@@ -123,6 +121,8 @@ SSE2_CODE void sse2FinishColumns(const SmoothingPlan& plan, const RowWindow& win
     }
 }
 
-const RowKernels sse2RowKernels = {pairErrors, bestDirections, sse2FinishColumns};
+}  // namespace
+
+const RowKernels sse2RowKernels = {pairErrors, bestDirections, finishColumns};
 
 #endif

@@ -1,9 +1,10 @@
-#include "PlainRun.h"
+#include "DirectRun.h"
 
+#include <algorithm>
 #include <thread>
-#include <vector>
 
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/RowWorkers.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
@@ -33,17 +34,28 @@ void plainPass(const FilterJob& job, int pass, int threads) {
         helper.join();
 }
 
-}  // namespace
+void rowPasses(FilterJob& job, int chunkRows) {
+    EngineThreads threads;
+    for (job.pass = 0; job.pass < smoothingPassCount; ++job.pass)
+        for (int row = 0; row < job.regionHeight; row += chunkRows)
+            processRows(job, row, std::min(row + chunkRows, job.regionHeight));
+}
 
-void plainRun(const Image& image, int radius, int threads, Image& output) {
-    std::vector<int16_t> workA(static_cast<size_t>(image.width) * image.height * 3);
-    std::vector<int16_t> workB(workA.size());
+void placeImage(const Image& image, WorkBuffers& buffers) {
+    const size_t values = static_cast<size_t>(image.width) * image.height * 3;
+    buffers.workA.resize(values);
+    buffers.workB.resize(values);
     engineState = EngineState{};
     engineState.sourcePixels = image.pixels.data();
     engineState.sourceRowBytes = image.rowBytes();
-    engineState.workA = workA.data();
-    engineState.workB = workB.data();
+    engineState.workA = buffers.workA.data();
+    engineState.workB = buffers.workB.data();
+}
 
+}  // namespace
+
+void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output) {
+    placeImage(image, buffers);
     PlugInContext context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
     FilterJob job(&context);
@@ -54,8 +66,13 @@ void plainRun(const Image& image, int radius, int threads, Image& output) {
     job.regionHeight = image.height;
     kernelTable.prepare(radius + 18, 0, image.width, image.height);
     kernelTable.dirty = 1;
-    for (int pass = 0; pass < smoothingPassCount; ++pass)
-        plainPass(job, pass, threads);
+    setEngineThreadCount(how.threads);
+    if (how.plain) {
+        for (int pass = 0; pass < smoothingPassCount; ++pass)
+            plainPass(job, pass, how.threads);
+    } else {
+        rowPasses(job, how.chunkRows);
+    }
     job.detach();
     engineState.workA = nullptr;
     engineState.workB = nullptr;

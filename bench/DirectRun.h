@@ -1,0 +1,28 @@
+// The engine driven directly, as a run drives it, on working buffers that
+// stay from one run to the next as in the dialog: either plainly, pixel by
+// pixel through processPixel, or through processRows in chunks of rows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Image.h"
+
+struct DirectRun {
+    // Pixel by pixel through the plain engine, else row chunks through the row engine.
+    bool plain = true;
+    int threads = 1;
+    // Rows handed over at a time: 16 between the preview's polls.
+    int chunkRows = 16;
+};
+
+// The two working buffers, kept between runs.
+struct WorkBuffers {
+    std::vector<int16_t> workA;
+    std::vector<int16_t> workB;
+};
+
+// Smooths `image` at `radius` into `output` (sized alike). The plain engine
+// splits each pass's rows among threads started for that pass, except the
+// store pass, which clears the shared cache flag and runs on one thread.
+void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output);
