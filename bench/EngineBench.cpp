@@ -14,7 +14,7 @@
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
 #include "plugin/engine/RowKernels.h"
-#include "plugin/engine/RowWorkers.h"
+#include "plugin/engine/EngineThreads.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // are gathered, wide and narrow weights in one multiply-add; then four
 // columns at a time go through the means, blend and damping in doubles,
 // where every intermediate value is an exact integer. Called only when the
-// processor has AVX2.
+// processor has AVX2 and FMA.
 #include "RowKernels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
 #include <immintrin.h>
 
-#define AVX2_CODE __attribute__((target("avx2")))
+#define AVX2_CODE __attribute__((target("avx2,fma")))
 
 namespace {
 
@@ -31,7 +31,8 @@ AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const int16_t* const* samp
         const __m128i second = k + 1 < end ? pairSum(samples, k + 1, x) : _mm_setzero_si128();
         const __m128i both = _mm_unpacklo_epi16(pairSum(samples, k, x), second);
         const __m256i twice = _mm256_inserti128_si256(_mm256_castsi128_si256(both), both, 1);
-        sums = _mm256_add_epi32(sums, _mm256_madd_epi16(twice, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights))));
+        const __m256i both16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+        sums = _mm256_add_epi32(sums, _mm256_madd_epi16(twice, both16));
     }
     return sums;
 }
@@ -48,7 +49,8 @@ AVX2_CODE __m256d clampTo(__m256d v, double low, double high) {
 
 // a * weight + b * (unit - weight), divided by the unit.
 AVX2_CODE __m256d blend(__m256d a, __m256d b, __m256d weight) {
-    const __m256d sum = _mm256_add_pd(_mm256_mul_pd(a, weight), _mm256_mul_pd(b, _mm256_sub_pd(_mm256_set1_pd(unit), weight)));
+    const __m256d rest = _mm256_sub_pd(_mm256_set1_pd(unit), weight);
+    const __m256d sum = _mm256_add_pd(_mm256_mul_pd(a, weight), _mm256_mul_pd(b, rest));
     return quotient(sum, _mm256_set1_pd(1 / unit));
 }
 
@@ -61,9 +63,26 @@ AVX2_CODE __m256d squaredDistance(const __m256d a[3], const __m256d b[3]) {
     return sum;
 }
 
-// Channel c of four 32-bit pixels (four lanes apart from `first`) as doubles.
-AVX2_CODE __m256d channelOf(const int32_t* first, int32_t stride, int c) {
-    return _mm256_set_pd(first[3 * stride + c], first[2 * stride + c], first[stride + c], first[c]);
+// Four rows of four doubles turned into four columns.
+AVX2_CODE void transpose(__m256d v[4]) {
+    const __m256d low01 = _mm256_unpacklo_pd(v[0], v[1]);
+    const __m256d high01 = _mm256_unpackhi_pd(v[0], v[1]);
+    const __m256d low23 = _mm256_unpacklo_pd(v[2], v[3]);
+    const __m256d high23 = _mm256_unpackhi_pd(v[2], v[3]);
+    v[0] = _mm256_permute2f128_pd(low01, low23, 0x20);
+    v[1] = _mm256_permute2f128_pd(high01, high23, 0x20);
+    v[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
+    v[3] = _mm256_permute2f128_pd(high01, high23, 0x31);
+}
+
+// Red, green and blue of four pixels, each given as four 32-bit lanes, as doubles by channel.
+AVX2_CODE void byChannel(const __m128i pixels[4], __m256d channels[3]) {
+    __m256d v[4];
+    for (int p = 0; p < 4; ++p)
+        v[p] = _mm256_cvtepi32_pd(pixels[p]);
+    transpose(v);
+    for (int c = 0; c < 3; ++c)
+        channels[c] = v[c];
 }
 
 struct Columns4 {
@@ -109,18 +128,24 @@ AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& win
     alignas(32) int32_t sums[chunkColumns + 4][8];
     for (int32_t i = 0; i < count; ++i)
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, samples, x0 + i, best[i]));
+    // the last group's spare lanes compute from zeros and are never stored
+    for (int32_t i = count; i % 4 != 0; ++i)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), _mm256_setzero_si256());
     const int16_t* centre = window.pixels(0) + 4 * x0;
     for (int32_t i = 0; i < count; i += 4) {
         Columns4 in;
-        int32_t centres[4][4];
-        for (int p = 0; p < 4; ++p)
-            for (int c = 0; c < 4; ++c)
-                centres[p][c] = centre[4 * (i + p) + c];
-        for (int c = 0; c < 3; ++c) {
-            in.wide[c] = channelOf(sums[i], 8, c);
-            in.narrow[c] = channelOf(sums[i], 8, c + 4);
-            in.centre[c] = channelOf(centres[0], 4, c);
+        __m128i wide[4];
+        __m128i narrow[4];
+        __m128i centres[4];
+        for (int p = 0; p < 4; ++p) {
+            const __m256i both = _mm256_load_si256(reinterpret_cast<const __m256i*>(sums[i + p]));
+            wide[p] = _mm256_castsi256_si128(both);
+            narrow[p] = _mm256_extracti128_si256(both, 1);
+            centres[p] = _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre + 4 * (i + p))));
         }
+        byChannel(wide, in.wide);
+        byChannel(narrow, in.narrow);
+        byChannel(centres, in.centre);
         // lanes past the last column repeat its direction and are never stored
         int d[4];
         for (int p = 0; p < 4; ++p)

@@ -1,5 +1,5 @@
 // The row kernels in AVX2: eight columns of pair errors per step, four columns
-// of direction errors per vector. Called only when the processor has AVX2.
+// of direction errors per vector. Called only when the processor has AVX2 and FMA.
 #include "RowKernels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -8,7 +8,7 @@
 
 // Only these functions use the instructions: nothing shared with other files is
 // compiled for a processor that may not have them.
-#define AVX2_CODE __attribute__((target("avx2")))
+#define AVX2_CODE __attribute__((target("avx2,fma")))
 
 namespace {
 
@@ -28,7 +28,8 @@ AVX2_CODE void storeAsDoubles(double* out, __m256i values) {
     _mm256_storeu_pd(out + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(values, 1)));
 }
 
-AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, double* errors) {
+AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                          double* errors) {
     const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
     const int16_t* centreBlue = window.blue(0) + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -59,8 +60,9 @@ AVX2_CODE void bestDirections(const SmoothingPlan& plan, const double* errors, i
             for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
                 const __m256d weight = _mm256_set1_pd(plan.terms[t].weight);
                 const double* column = errors + plan.terms[t].offset * chunkColumns + i;
-                sum[0] = _mm256_add_pd(sum[0], _mm256_mul_pd(weight, _mm256_loadu_pd(column)));
-                sum[1] = _mm256_add_pd(sum[1], _mm256_mul_pd(weight, _mm256_loadu_pd(column + 4)));
+                // every product and sum is an integer below 2^53: fused or not, exact
+                sum[0] = _mm256_fmadd_pd(weight, _mm256_loadu_pd(column), sum[0]);
+                sum[1] = _mm256_fmadd_pd(weight, _mm256_loadu_pd(column + 4), sum[1]);
             }
             const __m256d direction = _mm256_set1_pd(d);
             for (int h = 0; h < 2; ++h) {

@@ -8,7 +8,7 @@ bool processorHas(KernelLevel level) {
     // the answer also says whether the system saves the wide registers
     __builtin_cpu_init();
     if (level == KernelLevel::avx2)
-        return __builtin_cpu_supports("avx2");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return level != KernelLevel::sse2 || __builtin_cpu_supports("sse2");
 }
 

@@ -1,5 +1,5 @@
-// The two hot loops of smoothing a row, in a portable form and in SSE2 and AVX2
-// forms chosen at run time by what the processor offers. Every form gives the
+// The hot loops of smoothing a row, in a portable form and in SSE2 and AVX2
+// (with FMA) forms chosen at run time by what the processor offers. Every form gives the
 // same numbers: pair errors are exact integers held in doubles.
 // Portable: no Windows header.
 #pragma once

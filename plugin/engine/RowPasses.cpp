@@ -6,7 +6,7 @@
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowSmoother.h"
-#include "plugin/engine/RowWorkers.h"
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
 
 namespace {
@@ -102,7 +102,8 @@ void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t 
     const int32_t rows = endRow - firstRow;
     const double samples = static_cast<double>(rows) * job.regionWidth * (plan.offsets.size() + plan.reach * 2);
     RowWorkers* helpers = helpersFor(samples, rows);
-    std::vector<RowScratch> scratch(helpers ? helpers->threadCount() : 1);
+    std::vector<RowScratch> local;
+    std::vector<RowScratch>& scratch = EngineThreads::scratch(helpers ? helpers->threadCount() : 1, local);
     inBands(helpers, firstRow, endRow, [&](Band band, int thread) {
         if (band.first < band.end)
             smoothBand(work, scratch[thread], band.first, band.end);
@@ -116,6 +117,7 @@ void storeRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
     kernelTable.dirty = 0;
     // at 200% neighbouring rows share display pixels, and the later row must win
     const int32_t rows = endRow - firstRow;
-    RowWorkers* helpers = engineState.zoom == 200 ? nullptr : helpersFor(static_cast<double>(rows) * job.regionWidth, rows);
+    const double pixels = static_cast<double>(rows) * job.regionWidth;
+    RowWorkers* helpers = engineState.zoom == 200 ? nullptr : helpersFor(pixels, rows);
     inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(job, band); });
 }

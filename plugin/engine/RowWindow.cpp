@@ -17,10 +17,12 @@ void RowWindow::reset(const int16_t* buffer, int32_t width, int32_t height, int3
     slots_ = 2 * reach + 1;
     paddedWidth_ = width + 2 * reach + windowOverrun;
     slotValues_ = static_cast<size_t>(paddedWidth_) * 8;
-    storage_.resize(slotValues_ * slots_);
-    redGreenRows_.assign(slots_, nullptr);
-    blueRows_.assign(slots_, nullptr);
-    pixelRows_.assign(slots_, nullptr);
+    // kept from the last band when large enough: every row is loaded before it is read
+    if (storage_.size() < slotValues_ * slots_)
+        storage_.resize(slotValues_ * slots_);
+    redGreenRows_.resize(slots_);
+    blueRows_.resize(slots_);
+    pixelRows_.resize(slots_);
     first_ = 0;
     last_ = -1;
 }

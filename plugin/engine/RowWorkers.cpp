@@ -3,7 +3,6 @@
 namespace {
 
 int threadSetting = 0;
-EngineThreads* innermost = nullptr;
 
 }  // namespace
 
@@ -63,22 +62,4 @@ int engineThreadCount() {
 
 void setEngineThreadCount(int count) {
     threadSetting = count > 0 ? count : 0;
-}
-
-EngineThreads::EngineThreads() : outer_(innermost) {
-    innermost = this;
-}
-
-EngineThreads::~EngineThreads() {
-    innermost = outer_;
-    // the helpers are joined here, by the thread that runs the filter
-    workers_.reset();
-}
-
-RowWorkers* EngineThreads::workers() {
-    if (!innermost || engineThreadCount() < 2)
-        return nullptr;
-    if (!innermost->workers_)
-        innermost->workers_ = std::make_unique<RowWorkers>(engineThreadCount() - 1);
-    return innermost->workers_.get();
 }

@@ -1,12 +1,10 @@
-// Helper threads for the passes of one run. They are started on first need
-// and joined when the run's EngineThreads scope ends, always on the thread
-// that runs the filter: no thread is ever started or joined while the module
-// loads or unloads, and none outlives the run. Portable: no Windows header.
+// A few helper threads that wait for rounds of work and join when the object
+// ends. A run owns them through its EngineThreads scope. Portable: no
+// Windows header.
 #pragma once
 
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,21 +41,3 @@ private:
 int engineThreadCount();
 // 0 means all cores.
 void setEngineThreadCount(int count);
-
-// Lends the engine helper threads while it exists (one run). Scopes nest; the
-// innermost one is used.
-class EngineThreads {
-public:
-    EngineThreads();
-    ~EngineThreads();
-    EngineThreads(const EngineThreads&) = delete;
-    EngineThreads& operator=(const EngineThreads&) = delete;
-
-    // The helpers of the innermost scope, started now if this is their first
-    // use; null without a scope or when one thread is all there is to use.
-    static RowWorkers* workers();
-
-private:
-    EngineThreads* outer_;
-    std::unique_ptr<RowWorkers> workers_;
-};

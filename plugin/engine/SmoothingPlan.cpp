@@ -1,5 +1,6 @@
 #include "SmoothingPlan.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -88,7 +89,7 @@ ExactDivisor exactDivisor(int32_t divisor) {
 SmoothingPlan planFor(const KernelTable& table) {
     SmoothingPlan plan;
     for (int k = 0; k < table.count; ++k) {
-        const int32_t far = std::abs(table.dy[k]) > std::abs(table.dx[k]) ? std::abs(table.dy[k]) : std::abs(table.dx[k]);
+        const int32_t far = std::max(std::abs(table.dy[k]), std::abs(table.dx[k]));
         if (far > plan.reach)
             plan.reach = far;
     }

@@ -30,7 +30,8 @@ SSE2_CODE void storeAsDoubles(double* out, __m128i values) {
     _mm_storeu_pd(out + 2, _mm_cvtepi32_pd(_mm_srli_si128(values, 8)));
 }
 
-SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, double* errors) {
+SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+                          double* errors) {
     const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
     const int16_t* centreBlue = window.blue(0) + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -110,8 +111,10 @@ SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowWindow& window,
         const RingPairWeights* weights = plan.pairs.data() + plan.pairStart[d];
         for (int32_t k = plan.lineStart[d]; k < lineEnd; k += 2, ++weights) {
             const __m128i samples = ringPair(plan, window, x, k, k + 1 == lineEnd);
-            wide = _mm_add_epi32(wide, _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->wide))));
-            narrow = _mm_add_epi32(narrow, _mm_madd_epi16(samples, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->narrow))));
+            const __m128i wideWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->wide));
+            const __m128i narrowWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->narrow));
+            wide = _mm_add_epi32(wide, _mm_madd_epi16(samples, wideWeights));
+            narrow = _mm_add_epi32(narrow, _mm_madd_epi16(samples, narrowWeights));
         }
         int32_t wideSum[4];
         int32_t narrowSum[4];

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/engine/RowWorkers.h"
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/SmoothingPlan.h"
 
 namespace {
