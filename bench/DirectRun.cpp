@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"

@@ -13,8 +13,8 @@
 #include "DirectRun.h"
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
-#include "plugin/engine/RowKernels.h"
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/RowKernels.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowSmoother.h"
-#include "plugin/engine/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
 
 namespace {

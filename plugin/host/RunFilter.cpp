@@ -1,7 +1,7 @@
 #include "RunFilter.h"
 
-#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"

@@ -11,10 +11,10 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowKernels.h"
-#include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
