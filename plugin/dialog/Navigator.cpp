@@ -1,5 +1,6 @@
 #include "plugin/dialog/Navigator.h"
 
+#include "plugin/dialog/DisplayBitmap.h"
 #include "skin/Drawing.h"
 
 namespace {
@@ -51,19 +52,7 @@ Navigator::Navigator(FrameContext* owner, const RECT& area, int viewWidth, int v
     frameHeight = baseFrameHeight;
     drawnFrame = RECT{0, 0, baseFrameWidth, baseFrameHeight};
 
-    BITMAPINFOHEADER& header = bitmapInfo.bmiHeader;
-    header.biSize = sizeof header;
-    header.biWidth = thumbWidth;
-    header.biHeight = -thumbHeight;  // rows top-down
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    HDC dc = GetDC(frame->window);
-    bitmap = CreateDIBitmap(dc, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
-    memoryDC = CreateCompatibleDC(dc);
-    if (bitmap && memoryDC)
-        SelectObject(memoryDC, bitmap);
-    ReleaseDC(frame->window, dc);
+    createDisplayBitmap(frame->window, thumbWidth, thumbHeight, bitmapInfo.bmiHeader, bitmap, memoryDC);
 
     const int bytes = rowBytesFor(thumbWidth) * thumbHeight;
     pixels = new unsigned char[static_cast<size_t>(bytes)];

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "plugin/dialog/DisplayBitmap.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
@@ -51,20 +52,8 @@ PreviewArea::PreviewArea(FrameContext* owner, const RECT& area, const RECT& mete
 }
 
 void PreviewArea::createBitmap() {
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = -height;  // rows top-down
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    HDC dc = GetDC(frame->window);
-    bitmap = CreateDIBitmap(dc, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
-    memoryDC = CreateCompatibleDC(dc);
-    if (bitmap && memoryDC)
-        SelectObject(memoryDC, bitmap);
-    else
+    if (!createDisplayBitmap(frame->window, width, height, header, bitmap, memoryDC))
         failed = 1;
-    ReleaseDC(frame->window, dc);
 }
 
 PreviewArea::~PreviewArea() {
