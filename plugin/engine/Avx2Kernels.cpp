@@ -1,10 +1,12 @@
-// The row kernels in AVX2: eight columns of pair errors per step, four columns
-// of direction errors per vector. Called only when the processor has AVX2 and FMA.
+// The row kernels in AVX2: eight columns of pair errors per step, eight
+// columns of direction errors per vector. Called only when the processor has AVX2 and FMA.
 #include "RowKernels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
 #include <immintrin.h>
+
+#include <limits>
 
 // Only these functions use the instructions: nothing shared with other files is
 // compiled for a processor that may not have them.
@@ -23,13 +25,8 @@ AVX2_CODE __m256i distances(const int16_t* redGreen, const int16_t* blue, __m256
     return _mm256_add_epi32(_mm256_madd_epi16(rg, rg), _mm256_madd_epi16(b, b));
 }
 
-AVX2_CODE void storeAsDoubles(double* out, __m256i values) {
-    _mm256_storeu_pd(out, _mm256_cvtepi32_pd(_mm256_castsi256_si128(values)));
-    _mm256_storeu_pd(out + 4, _mm256_cvtepi32_pd(_mm256_extracti128_si256(values, 1)));
-}
-
 AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
-                          double* errors) {
+                          int32_t* errors) {
     const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
     const int16_t* centreBlue = window.blue(0) + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -38,47 +35,94 @@ AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, in
         const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
         const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
         const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
-        double* out = errors + k * chunkColumns;
+        int32_t* out = errors + k * chunkColumns;
         for (int32_t i = 0; i < count; i += 8) {
             const int32_t at = 2 * i;
             const __m256i centreRg = loadPixels(centreRedGreen + at);
             const __m256i centreB = loadPixels(centreBlue + at);
             const __m256i sum = _mm256_add_epi32(distances(plusRedGreen + at, plusBlue + at, centreRg, centreB),
                                                  distances(minusRedGreen + at, minusBlue + at, centreRg, centreB));
-            storeAsDoubles(out + i, sum);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sum);
         }
     }
 }
 
-AVX2_CODE void bestDirections(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best) {
-    for (int32_t i = 0; i < count; i += 8) {
-        __m256d lowest[2] = {};
-        __m256d chosen[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
-        for (int d = 0; d < kernelDirections; ++d) {
-            // two independent sums hide the latency of the additions
-            __m256d sum[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
-            for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
-                const __m256d weight = _mm256_set1_pd(plan.terms[t].weight);
-                const double* column = errors + plan.terms[t].offset * chunkColumns + i;
-                // every product and sum is an integer below 2^53: fused or not, exact
-                sum[0] = _mm256_fmadd_pd(weight, _mm256_loadu_pd(column), sum[0]);
-                sum[1] = _mm256_fmadd_pd(weight, _mm256_loadu_pd(column + 4), sum[1]);
-            }
-            const __m256d direction = _mm256_set1_pd(d);
-            for (int h = 0; h < 2; ++h) {
-                if (d == 0) {
-                    lowest[h] = sum[h];
-                    continue;
-                }
-                // only a strictly lower error moves the choice: ties stay with the earlier direction
-                const __m256d lower = _mm256_cmp_pd(sum[h], lowest[h], _CMP_LT_OQ);
-                lowest[h] = _mm256_blendv_pd(lowest[h], sum[h], lower);
-                chosen[h] = _mm256_blendv_pd(chosen[h], direction, lower);
-            }
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(best + i), _mm256_cvttpd_epi32(chosen[0]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(best + i + 4), _mm256_cvttpd_epi32(chosen[1]));
+// A direction may hold the least exact error only if its float sum is within
+// this factor of the least float sum. A sum of n terms of integers below 2^31
+// with exact weights is off by at most n + 1 roundings of 2^-24 each, and a
+// direction has at most 63 terms: under 2^-18 either way, well inside 2^-16.
+constexpr float nearTie = 1.0f + 1.0f / 65536;
+
+AVX2_CODE __m256 roughErrors(const int32_t* at) {
+    return _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+// Direction d's error for eight columns per vector, summed in floats.
+template <int Vectors>
+AVX2_CODE void roughError(const SmoothingPlan& plan, const int32_t* errors, int d, __m256 sums[Vectors]) {
+    for (int v = 0; v < Vectors; ++v)
+        sums[v] = _mm256_setzero_ps();
+    for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
+        const __m256 weight = _mm256_set1_ps(plan.terms[t].roughWeight);
+        const int32_t* column = errors + plan.terms[t].offset * chunkColumns;
+        for (int v = 0; v < Vectors; ++v)
+            sums[v] = _mm256_fmadd_ps(weight, roughErrors(column + 8 * v), sums[v]);
     }
+}
+
+// The choice for the eight columns from i on, given their float sums. Where
+// one direction alone comes near the least sum, it is the exact choice; where
+// the least sum is 0, it is exact and the lowest direction reaching it wins;
+// any other column is summed again exactly.
+AVX2_CODE void choose(const SmoothingPlan& plan, const int32_t* errors, const __m256 sums[kernelDirections],
+                      int32_t i, int32_t* best) {
+    __m256 lowest = sums[0];
+    for (int d = 1; d < kernelDirections; ++d)
+        lowest = _mm256_min_ps(lowest, sums[d]);
+    const __m256 limit = _mm256_mul_ps(lowest, _mm256_set1_ps(nearTie));
+    __m256i chosen = _mm256_setzero_si256();
+    __m256i candidates = _mm256_setzero_si256();
+    for (int d = kernelDirections - 1; d >= 0; --d) {
+        const __m256i near = _mm256_castps_si256(_mm256_cmp_ps(sums[d], limit, _CMP_LE_OQ));
+        chosen = _mm256_blendv_epi8(chosen, _mm256_set1_epi32(d), near);
+        candidates = _mm256_sub_epi32(candidates, near);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(best + i), chosen);
+    const __m256 several = _mm256_castsi256_ps(_mm256_cmpgt_epi32(candidates, _mm256_set1_epi32(1)));
+    const __m256 aboveZero = _mm256_cmp_ps(lowest, _mm256_setzero_ps(), _CMP_GT_OQ);
+    for (int unclear = _mm256_movemask_ps(_mm256_and_ps(several, aboveZero)); unclear != 0; unclear &= unclear - 1) {
+        const int32_t column = i + __builtin_ctz(static_cast<unsigned>(unclear));
+        best[column] = exactBestDirection(plan, errors, column);
+    }
+}
+
+// Eight columns per vector, Vectors vectors at a time: independent sums keep
+// the multiply-adds busy.
+template <int Vectors>
+AVX2_CODE void bestOf(const SmoothingPlan& plan, const int32_t* errors, int32_t i, int32_t* best) {
+    __m256 sums[Vectors][kernelDirections];
+    for (int d = 0; d < kernelDirections; ++d) {
+        __m256 direction[Vectors];
+        // a repeated direction loses every tie with the one it repeats
+        if (plan.repeats[d]) {
+            for (int v = 0; v < Vectors; ++v)
+                direction[v] = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+        } else {
+            roughError<Vectors>(plan, errors + i, d, direction);
+        }
+        for (int v = 0; v < Vectors; ++v)
+            sums[v][d] = direction[v];
+    }
+    for (int v = 0; v < Vectors; ++v)
+        choose(plan, errors, sums[v], i + 8 * v, best);
+}
+
+AVX2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        bestOf<2>(plan, errors, i, best);
+    for (; i < count; i += 8)
+        bestOf<1>(plan, errors, i, best);
 }
 
 }  // namespace

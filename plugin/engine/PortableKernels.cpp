@@ -14,7 +14,7 @@ int32_t squaredDistance(const int16_t* redGreen, const int16_t* blue, const int1
     return r * r + g * g + b * b;
 }
 
-void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, double* errors) {
+void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, int32_t* errors) {
     const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
     const int16_t* centreBlue = window.blue(0) + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -23,7 +23,7 @@ void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, 
         const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
         const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
         const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
-        double* out = errors + k * chunkColumns;
+        int32_t* out = errors + k * chunkColumns;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t at = 2 * i;
             out[i] = squaredDistance(plusRedGreen + at, plusBlue + at, centreRedGreen + at, centreBlue + at) +
@@ -32,26 +32,16 @@ void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, 
     }
 }
 
-double directionError(const SmoothingPlan& plan, const double* errors, int d, int32_t i) {
+double directionError(const SmoothingPlan& plan, const int32_t* errors, int d, int32_t i) {
     double sum = 0;
     for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
         sum += plan.terms[t].weight * errors[plan.terms[t].offset * chunkColumns + i];
     return sum;
 }
 
-void bestDirections(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best) {
-    for (int32_t i = 0; i < count; ++i) {
-        double lowest = directionError(plan, errors, 0, i);
-        int32_t chosen = 0;
-        for (int d = 1; d < kernelDirections; ++d) {
-            const double error = directionError(plan, errors, d, i);
-            if (error < lowest) {
-                lowest = error;
-                chosen = d;
-            }
-        }
-        best[i] = chosen;
-    }
+void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
+    for (int32_t i = 0; i < count; ++i)
+        best[i] = exactBestDirection(plan, errors, i);
 }
 
 void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
@@ -75,5 +65,18 @@ void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x
 }
 
 }  // namespace
+
+int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i) {
+    double lowest = directionError(plan, errors, 0, i);
+    int32_t chosen = 0;
+    for (int d = 1; d < kernelDirections; ++d) {
+        const double error = directionError(plan, errors, d, i);
+        if (error < lowest) {
+            lowest = error;
+            chosen = d;
+        }
+    }
+    return chosen;
+}
 
 const RowKernels portableRowKernels = {pairErrors, bestDirections, finishColumns};

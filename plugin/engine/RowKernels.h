@@ -1,6 +1,8 @@
 // The hot loops of smoothing a row, in a portable form and in SSE2 and AVX2
 // (with FMA) forms chosen at run time by what the processor offers. Every form gives the
-// same numbers: pair errors are exact integers held in doubles.
+// same numbers: pair errors are exact 32-bit integers, and direction errors are
+// summed exactly in doubles, or roughly in floats with an exact second look at
+// every column whose choice the rounding could change.
 // Portable: no Windows header.
 #pragma once
 
@@ -19,10 +21,10 @@ struct RowKernels {
     // kernelGroup): errors[k * chunkColumns + i] = the squared distances of the
     // pair's two samples from the centre at column x0 + i, summed.
     void (*pairErrors)(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
-                       double* errors);
+                       int32_t* errors);
     // best[i] = the direction of least weighted error at chunk column i, the
     // lower one on a tie.
-    void (*bestDirections)(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best);
+    void (*bestDirections)(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best);
     // Smooths chunk columns 0 to count - 1 along their best lines into target
     // (the pixel at column x0 of the output row).
     void (*finishColumns)(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
@@ -43,5 +45,8 @@ const RowKernels& activeRowKernels();
 extern const RowKernels portableRowKernels;
 extern const RowKernels sse2RowKernels;
 extern const RowKernels avx2RowKernels;
+// The direction of least error at chunk column i, summed exactly in doubles;
+// the lower one on a tie.
+int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
 void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
                        const int32_t* best, int16_t* target);

@@ -24,7 +24,7 @@ struct SmoothingWork {
 // One thread's scratch: a few padded rows and one chunk's errors and choices.
 struct RowScratch {
     RowWindow window;
-    std::vector<double> errors;
+    std::vector<int32_t> errors;
     std::vector<int32_t> best;
 };
 

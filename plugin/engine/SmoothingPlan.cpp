@@ -25,10 +25,11 @@ void addTerm(SmoothingPlan& plan, int32_t first, int32_t offset, int32_t weight)
     for (size_t i = first; i < plan.terms.size(); ++i) {
         if (plan.terms[i].offset == offset) {
             plan.terms[i].weight += weight;
+            plan.terms[i].roughWeight = static_cast<float>(plan.terms[i].weight);
             return;
         }
     }
-    plan.terms.push_back({offset, static_cast<double>(weight)});
+    plan.terms.push_back({offset, static_cast<float>(weight), static_cast<double>(weight)});
 }
 
 void addRingPairs(SmoothingPlan& plan, int direction) {
@@ -73,6 +74,26 @@ void planDirection(SmoothingPlan& plan, const KernelTable& table, int direction)
     addRingPairs(plan, direction);
 }
 
+bool hasTerm(const SmoothingPlan& plan, int direction, const ErrorTerm& term) {
+    for (int32_t t = plan.termStart[direction]; t < plan.termStart[direction + 1]; ++t) {
+        if (plan.terms[t].offset == term.offset && plan.terms[t].weight == term.weight)
+            return true;
+    }
+    return false;
+}
+
+// Each direction's terms have distinct offsets, so equal counts and every
+// term found in the other direction make the same set.
+bool sameTerms(const SmoothingPlan& plan, int first, int second) {
+    if (plan.termStart[first + 1] - plan.termStart[first] != plan.termStart[second + 1] - plan.termStart[second])
+        return false;
+    for (int32_t t = plan.termStart[second]; t < plan.termStart[second + 1]; ++t) {
+        if (!hasTerm(plan, first, plan.terms[t]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ExactDivisor exactDivisor(int32_t divisor) {
@@ -97,5 +118,9 @@ SmoothingPlan planFor(const KernelTable& table) {
         planDirection(plan, table, d);
     plan.termStart[kernelDirections] = static_cast<int32_t>(plan.terms.size());
     plan.pairStart[kernelDirections] = static_cast<int32_t>(plan.pairs.size());
+    for (int d = 1; d < kernelDirections; ++d) {
+        for (int lower = 0; lower < d && !plan.repeats[d]; ++lower)
+            plan.repeats[d] = !plan.repeats[lower] && sameTerms(plan, lower, d);
+    }
     return plan;
 }

@@ -18,6 +18,8 @@ struct SampleOffset {
 // entry of that direction that uses the pair.
 struct ErrorTerm {
     int32_t offset;
+    // the same weight for float sums: an integer far below 2^24, so exact
+    float roughWeight;
     double weight;
 };
 
@@ -57,6 +59,9 @@ struct SmoothingPlan {
     // Terms of direction d: terms[termStart[d]] up to terms[termStart[d + 1]].
     std::vector<ErrorTerm> terms;
     int32_t termStart[kernelDirections + 1] = {};
+    // Whether direction d has the very terms of a lower direction: its error is
+    // then always equal to that one's, and the lower direction wins the tie.
+    bool repeats[kernelDirections] = {};
     // Samples of direction d: lines[lineStart[d]] up to lines[lineStart[d + 1]].
     std::vector<LineSample> lines;
     int32_t lineStart[kernelDirections + 1] = {};

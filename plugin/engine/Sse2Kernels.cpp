@@ -25,13 +25,13 @@ SSE2_CODE __m128i distances(const int16_t* redGreen, const int16_t* blue, __m128
     return _mm_add_epi32(_mm_madd_epi16(rg, rg), _mm_madd_epi16(b, b));
 }
 
-SSE2_CODE void storeAsDoubles(double* out, __m128i values) {
-    _mm_storeu_pd(out, _mm_cvtepi32_pd(values));
-    _mm_storeu_pd(out + 2, _mm_cvtepi32_pd(_mm_srli_si128(values, 8)));
+// Two pair errors of a chunk row as doubles.
+SSE2_CODE __m128d loadAsDoubles(const int32_t* at) {
+    return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
 }
 
 SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
-                          double* errors) {
+                          int32_t* errors) {
     const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
     const int16_t* centreBlue = window.blue(0) + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -40,14 +40,14 @@ SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, in
         const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
         const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
         const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
-        double* out = errors + k * chunkColumns;
+        int32_t* out = errors + k * chunkColumns;
         for (int32_t i = 0; i < count; i += 4) {
             const int32_t at = 2 * i;
             const __m128i centreRg = loadPixels(centreRedGreen + at);
             const __m128i centreB = loadPixels(centreBlue + at);
             const __m128i sum = _mm_add_epi32(distances(plusRedGreen + at, plusBlue + at, centreRg, centreB),
                                               distances(minusRedGreen + at, minusBlue + at, centreRg, centreB));
-            storeAsDoubles(out + i, sum);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
         }
     }
 }
@@ -59,7 +59,7 @@ SSE2_CODE void keepLower(__m128d error, __m128d direction, __m128d& lowest, __m1
     chosen = _mm_or_pd(_mm_and_pd(lower, direction), _mm_andnot_pd(lower, chosen));
 }
 
-SSE2_CODE void bestDirections(const SmoothingPlan& plan, const double* errors, int32_t count, int32_t* best) {
+SSE2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
     for (int32_t i = 0; i < count; i += 4) {
         __m128d lowest[2] = {};
         __m128d chosen[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
@@ -68,9 +68,9 @@ SSE2_CODE void bestDirections(const SmoothingPlan& plan, const double* errors, i
             __m128d sum[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
             for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
                 const __m128d weight = _mm_set1_pd(plan.terms[t].weight);
-                const double* column = errors + plan.terms[t].offset * chunkColumns + i;
-                sum[0] = _mm_add_pd(sum[0], _mm_mul_pd(weight, _mm_loadu_pd(column)));
-                sum[1] = _mm_add_pd(sum[1], _mm_mul_pd(weight, _mm_loadu_pd(column + 2)));
+                const int32_t* column = errors + plan.terms[t].offset * chunkColumns + i;
+                sum[0] = _mm_add_pd(sum[0], _mm_mul_pd(weight, loadAsDoubles(column)));
+                sum[1] = _mm_add_pd(sum[1], _mm_mul_pd(weight, loadAsDoubles(column + 2)));
             }
             const __m128d direction = _mm_set1_pd(d);
             for (int h = 0; h < 2; ++h) {

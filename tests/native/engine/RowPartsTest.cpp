@@ -1,12 +1,17 @@
 // Parts of the row engine with rules of their own: the exact division by a
-// line's weight total, and the helper threads of a run.
+// line's weight total, the choice of direction from pair errors, and the helper
+// threads of a run.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/RowKernels.h"
 #include "plugin/engine/SmoothingPlan.h"
 
 namespace {
@@ -25,6 +30,101 @@ TEST(ExactDivisor, AgreesWithDivisionOnEveryDivisorAndTheHardestValues) {
             }
         }
     }
+}
+
+// The largest pair error: both samples of a pair off by 4080 in all three channels.
+constexpr int32_t largestPairError = 2 * 3 * 4080 * 4080;
+
+// How a table of pair errors is filled: the near cases differ by a few units
+// in 2^27, where a float rounds some up and some down.
+enum class ErrorFill { zero, equalLarge, nearLarge, small, anyValue, sparse };
+
+int32_t fillValue(ErrorFill fill, std::mt19937& random) {
+    switch (fill) {
+    case ErrorFill::zero:
+        return 0;
+    case ErrorFill::equalLarge:
+        return largestPairError;
+    case ErrorFill::nearLarge:
+        return largestPairError - int32_t(random() % 9);
+    case ErrorFill::small:
+        return int32_t(random() % 4);
+    case ErrorFill::anyValue:
+        return int32_t(random() % (largestPairError + 1));
+    case ErrorFill::sparse:
+        return random() % 4 == 0 ? int32_t(random() % 1000) : 0;
+    }
+    return 0;
+}
+
+// The direction of least error at a column, summed exactly in 64-bit integers
+// straight from the kernel table's entries; the lower one on a tie.
+int32_t expectedDirection(const KernelTable& table, const SmoothingPlan& plan, const std::vector<int32_t>& errors,
+                          int32_t column) {
+    int64_t sums[kernelDirections] = {};
+    for (int k = 0; k < table.count; ++k) {
+        if (table.dy[k] == 0 && table.dx[k] == 0)
+            continue;
+        const bool flip = table.dy[k] < 0 || (table.dy[k] == 0 && table.dx[k] < 0);
+        const int32_t dy = flip ? -table.dy[k] : table.dy[k];
+        const int32_t dx = flip ? -table.dx[k] : table.dx[k];
+        size_t pair = 0;
+        while (plan.offsets[pair].dy != dy || plan.offsets[pair].dx != dx)
+            ++pair;
+        sums[k % kernelDirections] += int64_t{table.wideWeight[k]} * errors[pair * chunkColumns + column];
+    }
+    int32_t best = 0;
+    for (int d = 1; d < kernelDirections; ++d)
+        if (sums[d] < sums[best])
+            best = d;
+    return best;
+}
+
+TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) {
+    const KernelLevel saved = activeKernelLevel();
+    std::mt19937 random(7);
+    for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2}) {
+        if (!chooseKernelLevel(level))
+            continue;
+        const RowKernels& kernels = activeRowKernels();
+        for (int radius : {0, 1, 40, 100, 127}) {
+            KernelTable table;
+            table.prepare(radius + 18, 0, 64, 64);
+            const SmoothingPlan plan = planFor(table);
+            for (ErrorFill fill : {ErrorFill::zero, ErrorFill::equalLarge, ErrorFill::nearLarge, ErrorFill::small,
+                                   ErrorFill::anyValue, ErrorFill::sparse}) {
+                // a whole chunk, and a part of one that ends in a single group
+                for (int32_t count : {chunkColumns, 3 * kernelGroup}) {
+                    std::vector<int32_t> errors(plan.offsets.size() * chunkColumns);
+                    for (int32_t& error : errors)
+                        error = fillValue(fill, random);
+                    std::vector<int32_t> best(chunkColumns, -1);
+                    kernels.bestDirections(plan, errors.data(), count, best.data());
+                    for (int32_t i = 0; i < count; ++i)
+                        ASSERT_EQ(best[i], expectedDirection(table, plan, errors, i))
+                            << "level " << int(level) << " radius " << radius << " fill " << int(fill) << " count "
+                            << count << " column " << i;
+                }
+            }
+        }
+    }
+    chooseKernelLevel(saved);
+}
+
+TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
+    // with two rings, directions 1 and 2 both use only the pair (1, 0) at ring 2
+    KernelTable table;
+    table.prepare(0 + 18, 0, 64, 64);
+    const SmoothingPlan plan = planFor(table);
+    EXPECT_FALSE(plan.repeats[0]);
+    EXPECT_FALSE(plan.repeats[1]);
+    EXPECT_TRUE(plan.repeats[2]);
+    EXPECT_FALSE(plan.repeats[8]);
+    // farther rings set every direction apart
+    table.prepare(100 + 18, 0, 64, 64);
+    const SmoothingPlan wide = planFor(table);
+    for (int d = 0; d < kernelDirections; ++d)
+        EXPECT_FALSE(wide.repeats[d]) << d;
 }
 
 TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
