@@ -114,6 +114,23 @@ AVX2_CODE void finishFour(const Columns4& in, __m256d wideReciprocal, __m256d na
         out[c] = blend(r[c], in.centre[c], gamma);
 }
 
+// Four pixels of three channels, each channel in the lanes of its own vector,
+// written pixel after pixel as 12 values of 16 bits.
+AVX2_CODE void storeFour(const __m256d out[3], int16_t* target) {
+    // values lie in 0 ... 4080: packing to 16 bits keeps them
+    const __m128i redGreen = _mm_packs_epi32(_mm256_cvttpd_epi32(out[0]), _mm256_cvttpd_epi32(out[1]));
+    const __m128i blue = _mm_packs_epi32(_mm256_cvttpd_epi32(out[2]), _mm256_cvttpd_epi32(out[2]));
+    // byte pairs picked for r0 g0 b0 r1 g1 b1 r2 g2, then b2 r3 g3 b3; -1 picks a zero
+    const __m128i firstRedGreen = _mm_setr_epi8(0, 1, 8, 9, -1, -1, 2, 3, 10, 11, -1, -1, 4, 5, 12, 13);
+    const __m128i firstBlue = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 2, 3, -1, -1, -1, -1);
+    const __m128i lastRedGreen = _mm_setr_epi8(-1, -1, 6, 7, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i lastBlue = _mm_setr_epi8(4, 5, -1, -1, -1, -1, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i first = _mm_or_si128(_mm_shuffle_epi8(redGreen, firstRedGreen), _mm_shuffle_epi8(blue, firstBlue));
+    const __m128i last = _mm_or_si128(_mm_shuffle_epi8(redGreen, lastRedGreen), _mm_shuffle_epi8(blue, lastBlue));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), first);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(target + 8), last);
+}
+
 }  // namespace
 
 AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
@@ -156,6 +173,10 @@ AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& win
                                                        plan.narrowReciprocal[d[1]], plan.narrowReciprocal[d[0]]);
         __m256d out[3];
         finishFour(in, wideReciprocal, narrowReciprocal, out);
+        if (i + 4 <= count) {
+            storeFour(out, target + 3 * i);
+            continue;
+        }
         alignas(16) int32_t channel[3][4];
         for (int c = 0; c < 3; ++c)
             _mm_store_si128(reinterpret_cast<__m128i*>(channel[c]), _mm256_cvttpd_epi32(out[c]));

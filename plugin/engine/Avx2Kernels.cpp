@@ -1,5 +1,6 @@
-// The row kernels in AVX2: eight columns of pair errors per step, eight
-// columns of direction errors per vector. Called only when the processor has AVX2 and FMA.
+// The row kernels in AVX2: eight columns of pair errors per step, a block of
+// pairs for each group of columns, and eight columns of direction errors per
+// vector. Called only when the processor has AVX2 and FMA.
 #include "RowKernels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -25,24 +26,42 @@ AVX2_CODE __m256i distances(const int16_t* redGreen, const int16_t* blue, __m256
     return _mm256_add_epi32(_mm256_madd_epi16(rg, rg), _mm256_madd_epi16(b, b));
 }
 
+// Where one pair's samples lie in a row's window, at a chunk's first column.
+struct PairSamples {
+    const int16_t* plusRedGreen;
+    const int16_t* plusBlue;
+    const int16_t* minusRedGreen;
+    const int16_t* minusBlue;
+};
+
+// Pairs looked at together for each group of columns: the centre is loaded
+// once for all of them.
+constexpr size_t pairBlock = 64;
+
 AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
                           int32_t* errors) {
     const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
     const int16_t* centreBlue = window.blue(0) + 2 * x0;
-    for (size_t k = 0; k < plan.offsets.size(); ++k) {
-        const SampleOffset o = plan.offsets[k];
-        const int16_t* plusRedGreen = window.redGreen(o.dy) + 2 * (x0 + o.dx);
-        const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
-        const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
-        const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
-        int32_t* out = errors + k * chunkColumns;
+    for (size_t first = 0; first < plan.offsets.size(); first += pairBlock) {
+        const size_t pairs = plan.offsets.size() - first < pairBlock ? plan.offsets.size() - first : pairBlock;
+        PairSamples samples[pairBlock];
+        for (size_t k = 0; k < pairs; ++k) {
+            const SampleOffset o = plan.offsets[first + k];
+            samples[k] = {window.redGreen(o.dy) + 2 * (x0 + o.dx), window.blue(o.dy) + 2 * (x0 + o.dx),
+                          window.redGreen(-o.dy) + 2 * (x0 - o.dx), window.blue(-o.dy) + 2 * (x0 - o.dx)};
+        }
         for (int32_t i = 0; i < count; i += 8) {
             const int32_t at = 2 * i;
             const __m256i centreRg = loadPixels(centreRedGreen + at);
             const __m256i centreB = loadPixels(centreBlue + at);
-            const __m256i sum = _mm256_add_epi32(distances(plusRedGreen + at, plusBlue + at, centreRg, centreB),
-                                                 distances(minusRedGreen + at, minusBlue + at, centreRg, centreB));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sum);
+            int32_t* out = errors + first * chunkColumns + i;
+            for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
+                const PairSamples& s = samples[k];
+                const __m256i sum =
+                    _mm256_add_epi32(distances(s.plusRedGreen + at, s.plusBlue + at, centreRg, centreB),
+                                     distances(s.minusRedGreen + at, s.minusBlue + at, centreRg, centreB));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), sum);
+            }
         }
     }
 }
