@@ -5,24 +5,10 @@
 
 #include "installer/PresetBundles.h"
 #include "skin/DisplayName.h"
+#include "skin/ModuleResource.h"
 #include "skin/Registry.h"
 
 namespace {
-
-struct Carried {
-    const unsigned char* data;
-    DWORD size;
-};
-
-bool loadCarried(HMODULE module, const char* name, Carried& carried) {
-    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(carriedResourceType));
-    if (!found)
-        return false;
-    carried.size = SizeofResource(module, found);
-    HGLOBAL loaded = carried.size ? LoadResource(module, found) : nullptr;
-    carried.data = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
-    return carried.data != nullptr;
-}
 
 bool isExcluded(const CarriedFiles& files, const char* fileName) {
     for (const char* component : files.excluded) {
@@ -43,7 +29,7 @@ const PresetBundle* bundleFor(const char* fileName) {
 
 // Only whole records inside the resource are written: a short bundle gives
 // fewer presets, never bytes from beyond its end.
-void writeBundle(const PresetBundle& bundle, const Carried& carried) {
+void writeBundle(const PresetBundle& bundle, const ResourceBytes& carried) {
     const DWORD size = static_cast<DWORD>(bundle.recordSize);
     for (int i = 1; i <= bundle.recordCount && static_cast<DWORD>(i) * size <= carried.size; ++i) {
         char valueName[64];
@@ -53,7 +39,7 @@ void writeBundle(const PresetBundle& bundle, const Carried& carried) {
 }
 
 // A file that cannot be created, such as a read-only one, is passed over.
-void writeFile(const char* path, const Carried& carried) {
+void writeFile(const char* path, const ResourceBytes& carried) {
     std::FILE* file = std::fopen(path, "wb+");
     if (!file)
         return;
@@ -75,8 +61,8 @@ void excludeComponent(CarriedFiles& files, const char* name) {
 }
 
 bool extractCarriedFile(CarriedFiles& files, const char* name) {
-    Carried carried = {};
-    if (!loadCarried(files.module, name, carried))
+    const ResourceBytes carried = moduleResource(files.module, name, MAKEINTRESOURCEA(carriedResourceType));
+    if (!carried.data)
         return false;
     // the name is converted in a copy: the one passed in belongs to the caller
     char fileName[folderPathLength];

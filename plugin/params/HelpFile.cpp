@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "skin/DisplayName.h"
+#include "skin/ModuleResource.h"
 #include "skin/ShellOpen.h"
 
 namespace {
@@ -15,20 +16,8 @@ constexpr int carriedNameLength = 260;
 // The resource name of the last carried file written; the help file to open.
 char lastCarriedName[carriedNameLength] = "";
 
-struct CarriedBytes {
-    const char* data = nullptr;
-    DWORD size = 0;
-};
-
-CarriedBytes loadCarried(HMODULE instance, const char* name) {
-    CarriedBytes bytes;
-    HRSRC found = FindResourceA(instance, name, MAKEINTRESOURCEA(carriedFileType));
-    if (!found)
-        return bytes;
-    HGLOBAL loaded = LoadResource(instance, found);
-    bytes.data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-    bytes.size = bytes.data ? SizeofResource(instance, found) : 0;
-    return bytes;
+ResourceBytes loadCarried(HMODULE instance, const char* name) {
+    return moduleResource(instance, name, MAKEINTRESOURCEA(carriedFileType));
 }
 
 bool folderExists(const char* path) {
@@ -61,7 +50,7 @@ bool finishFolder(char* path, bool withSeparator) {
 
 // A copy on disk counts only when it holds exactly the carried bytes: a file
 // of the right size in a folder every user can write is not enough.
-bool fileHolds(const char* path, const CarriedBytes& bytes) {
+bool fileHolds(const char* path, const ResourceBytes& bytes) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
@@ -69,17 +58,17 @@ bool fileHolds(const char* path, const CarriedBytes& bytes) {
     return content.size() == bytes.size && std::memcmp(content.data(), bytes.data, bytes.size) == 0;
 }
 
-bool writeFile(const char* path, const CarriedBytes& bytes) {
+bool writeFile(const char* path, const ResourceBytes& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
-    file.write(bytes.data, bytes.size);
+    file.write(reinterpret_cast<const char*>(bytes.data), bytes.size);
     file.close();
     return file.good();
 }
 
 // True when path holds the carried bytes afterwards.
-bool placeCarried(const char* path, const CarriedBytes& bytes) {
+bool placeCarried(const char* path, const ResourceBytes& bytes) {
     return fileHolds(path, bytes) || writeFile(path, bytes);
 }
 
@@ -92,7 +81,7 @@ bool carriedPath(char* path, const char* name) {
 
 // Opens the copy in path after making sure it holds the carried bytes; an
 // absent copy is not created here, so writing keeps its order of folders.
-INT_PTR openVerifiedCopy(HWND owner, const char* path, const CarriedBytes& bytes) {
+INT_PTR openVerifiedCopy(HWND owner, const char* path, const ResourceBytes& bytes) {
     if (!fileExists(path) || !placeCarried(path, bytes))
         return 0;
     return openWithShell(owner, path, SW_SHOWMAXIMIZED);
@@ -140,7 +129,7 @@ BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR /*type*/, LPSTR name, LO
     if (IS_INTRESOURCE(name) || std::strlen(name) >= sizeof lastCarriedName)
         return FALSE;
     std::strcpy(lastCarriedName, name);
-    const CarriedBytes bytes = loadCarried(instance, name);
+    const ResourceBytes bytes = loadCarried(instance, name);
     if (!bytes.data || bytes.size == 0)
         return FALSE;
 
@@ -156,7 +145,7 @@ void openHelpFile(HINSTANCE instance, HWND owner) {
     lastCarriedName[0] = '\0';
     if (!EnumResourceNamesA(instance, MAKEINTRESOURCEA(carriedFileType), writeCarriedFile, 0))
         return;
-    const CarriedBytes bytes = loadCarried(instance, lastCarriedName);
+    const ResourceBytes bytes = loadCarried(instance, lastCarriedName);
     if (!bytes.data)
         return;
     char path[helpPathLength];
