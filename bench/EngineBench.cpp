@@ -5,8 +5,12 @@
 // as the plug-in's final run (through the entry points, new buffers, host
 // checks every 32 rows). Every result is compared with the plain one.
 //   glissade_bench [--quick]   --quick leaves out the large image's plain runs
+//   glissade_bench --preview RADIUS THREADS RUNS
+//                              only the row engine's 600 x 600 preview, RUNS
+//                              times over (for a profiler)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -117,9 +121,27 @@ void printWakeUpCost(int threads) {
                 timing.seconds / rounds * 1e6);
 }
 
+// The preview case alone, many times: a steady load to profile.
+int previewOnly(int radius, int threads, int runs) {
+    const Image image = syntheticPhoto(600, 600);
+    Image output = image;
+    WorkBuffers buffers;
+    const DirectRun rows = {false, threads, 16};
+    const Timing timing = timed([&] {
+        for (int run = 0; run < runs; ++run)
+            runDirectly(image, radius, rows, buffers, output);
+        return true;
+    });
+    std::printf("600x600 preview, radius %d, %d thread(s): %.2f ms a run\n", radius, threads,
+                timing.seconds / runs * 1e3);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--preview") == 0)
+        return previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const char* buildType = GLISSADE_BUILD_TYPE;
     std::printf("build type: %s, row kernels: %s, cores: %u\n",

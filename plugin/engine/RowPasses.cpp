@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t workScale = 16;
 // Below about this many sample reads a pass is done sooner on one thread than
 // by waking the helpers.
-constexpr double threadedWork = 150000;
+constexpr double threadedWork = 5000;
 
 struct Band {
     int32_t first;
@@ -27,6 +27,17 @@ Band bandOf(int32_t firstRow, int32_t endRow, int thread, int threads) {
     const int64_t rows = endRow - firstRow;
     return {firstRow + static_cast<int32_t>(rows * thread / threads),
             firstRow + static_cast<int32_t>(rows * (thread + 1) / threads)};
+}
+
+// Thread t's share of the columns: near-equal strips, left to right, whole
+// groups of the row kernels' columns.
+ColumnStrip stripOf(int32_t width, int thread, int threads) {
+    const auto boundary = [&](int t) {
+        const int64_t groups = (static_cast<int64_t>(width) + kernelGroup - 1) / kernelGroup;
+        const int32_t column = static_cast<int32_t>(groups * t / threads) * kernelGroup;
+        return column < width ? column : width;
+    };
+    return {boundary(thread), boundary(thread + 1)};
 }
 
 // The helpers to share `work` sample reads with, or null when one thread does better.
@@ -97,16 +108,24 @@ void fetchRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
 void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow) {
     if (!kernelTable.dirty || firstRow >= endRow || job.regionWidth < 1)
         return;
-    const SmoothingPlan plan = planFor(kernelTable);
+    const SmoothingPlan& plan = currentPlanFor(kernelTable);
     const SmoothingWork work = {&plan, &activeRowKernels(), from, to, kernelTable.width, kernelTable.height};
     const int32_t rows = endRow - firstRow;
     const double samples = static_cast<double>(rows) * job.regionWidth * (plan.offsets.size() + plan.reach * 2);
-    RowWorkers* helpers = helpersFor(samples, rows);
+    // each thread keeps to its strip of columns for the whole pass, so the
+    // rows its window holds serve its next range of rows too
+    RowWorkers* helpers = job.regionWidth < 2 * kernelGroup ? nullptr : helpersFor(samples, rows);
     std::vector<RowScratch> local;
     std::vector<RowScratch>& scratch = EngineThreads::scratch(helpers ? helpers->threadCount() : 1, local);
-    inBands(helpers, firstRow, endRow, [&](Band band, int thread) {
-        if (band.first < band.end)
-            smoothBand(work, scratch[thread], band.first, band.end);
+    if (!helpers) {
+        smoothBand(work, scratch[0], firstRow, endRow, {0, job.regionWidth});
+        return;
+    }
+    const int threads = helpers->threadCount();
+    helpers->runOnAll([&](int thread) {
+        const ColumnStrip strip = stripOf(job.regionWidth, thread, threads);
+        if (strip.first < strip.end)
+            smoothBand(work, scratch[thread], firstRow, endRow, strip);
     });
 }
 

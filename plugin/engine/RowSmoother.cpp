@@ -4,11 +4,13 @@
 
 namespace {
 
-void smoothRow(const SmoothingWork& work, RowScratch& scratch, int32_t y) {
+void smoothRow(const SmoothingWork& work, RowScratch& scratch, int32_t y, ColumnStrip strip) {
     const SmoothingPlan& plan = *work.plan;
-    int16_t* target = work.to + static_cast<size_t>(y) * work.width * workChannels;
-    for (int32_t x0 = 0; x0 < work.width; x0 += chunkColumns) {
-        const int32_t columns = work.width - x0 < chunkColumns ? work.width - x0 : chunkColumns;
+    // x0 counts from the strip's first column, as the window does
+    int16_t* target = work.to + (static_cast<size_t>(y) * work.width + strip.first) * workChannels;
+    const int32_t width = strip.end - strip.first;
+    for (int32_t x0 = 0; x0 < width; x0 += chunkColumns) {
+        const int32_t columns = width - x0 < chunkColumns ? width - x0 : chunkColumns;
         // the kernels work on whole groups; the window has room for the extra columns
         const int32_t grouped = (columns + kernelGroup - 1) / kernelGroup * kernelGroup;
         work.kernels->pairErrors(plan, scratch.window, x0, grouped, scratch.errors.data());
@@ -20,12 +22,15 @@ void smoothRow(const SmoothingWork& work, RowScratch& scratch, int32_t y) {
 
 }  // namespace
 
-void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow, int32_t endRow) {
-    scratch.window.reset(work.from, work.width, work.height, work.plan->reach);
-    scratch.errors.resize(work.plan->offsets.size() * chunkColumns);
-    scratch.best.resize(chunkColumns);
+void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow, int32_t endRow, ColumnStrip strip) {
+    const WindowShape shape = {work.from, work.width, work.height, work.plan->reach, strip.first, strip.end};
+    // every pass starts at row 0: rows held from before then are another pass's
+    if (firstRow == 0 || !scratch.window.has(shape))
+        scratch.window.reset(shape);
+    scratch.errors.reserveUnkept(work.plan->offsets.size() * chunkColumns);
+    scratch.best.reserveUnkept(chunkColumns);
     for (int32_t y = firstRow; y < endRow; ++y) {
         scratch.window.centreOn(y);
-        smoothRow(work, scratch, y);
+        smoothRow(work, scratch, y, strip);
     }
 }

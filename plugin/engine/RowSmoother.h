@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "plugin/engine/CacheAligned.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowWindow.h"
 #include "plugin/engine/SmoothingPlan.h"
@@ -22,11 +22,21 @@ struct SmoothingWork {
 };
 
 // One thread's scratch: a few padded rows and one chunk's errors and choices.
-struct RowScratch {
+// Each on cache lines of its own: its window's state is written every row.
+struct alignas(64) RowScratch {
     RowWindow window;
-    std::vector<int32_t> errors;
-    std::vector<int32_t> best;
+    CacheAligned<int32_t> errors;
+    CacheAligned<int32_t> best;
 };
 
-// Smooths rows firstRow up to (not including) endRow of `work.from` into `work.to`.
-void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow, int32_t endRow);
+// Columns firstColumn up to (not including) endColumn.
+struct ColumnStrip {
+    int32_t first;
+    int32_t end;
+};
+
+// Smooths rows firstRow up to (not including) endRow of `work.from` into
+// `work.to`, in the strip's columns. A pass calls it for each strip with rows
+// from 0 down, a range at a time: the scratch keeps the rows it holds from
+// the range above.
+void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow, int32_t endRow, ColumnStrip strip);

@@ -2,24 +2,32 @@
 
 namespace {
 
-int32_t clampRow(int32_t row, int32_t height) {
-    return row < 0 ? 0 : (row >= height ? height - 1 : row);
+int32_t clampTo(int32_t value, int32_t low, int32_t high) {
+    return value < low ? low : (value > high ? high : value);
+}
+
+// Pixels of the red-and-green or blue plane in a cache line.
+constexpr int32_t alignedPixels = 16;
+
+int32_t roundUp(int32_t pixels) {
+    return (pixels + alignedPixels - 1) / alignedPixels * alignedPixels;
 }
 
 }  // namespace
 
-void RowWindow::reset(const int16_t* buffer, int32_t width, int32_t height, int32_t reach) {
-    buffer_ = buffer;
-    width_ = width;
-    height_ = height;
-    reach_ = reach;
+void RowWindow::reset(const WindowShape& shape) {
+    shape_ = shape;
+    width_ = shape.width;
+    height_ = shape.height;
+    reach_ = shape.reach;
     // rows are never needed from farther than the reach on either side
-    slots_ = 2 * reach + 1;
-    paddedWidth_ = width + 2 * reach + windowOverrun;
+    slots_ = 2 * reach_ + 1;
+    // the strip's first column starts a cache line, and so does every row
+    lead_ = reach_ + (alignedPixels - reach_ % alignedPixels) % alignedPixels;
+    paddedWidth_ = roundUp(lead_ + shape.endColumn - shape.firstColumn + reach_ + windowOverrun);
     slotValues_ = static_cast<size_t>(paddedWidth_) * 8;
-    // kept from the last band when large enough: every row is loaded before it is read
-    if (storage_.size() < slotValues_ * slots_)
-        storage_.resize(slotValues_ * slots_);
+    // kept from the last shape when large enough: every row is loaded before it is read
+    storage_.reserveUnkept(slotValues_ * slots_);
     redGreenRows_.resize(slots_);
     blueRows_.resize(slots_);
     pixelRows_.resize(slots_);
@@ -27,28 +35,46 @@ void RowWindow::reset(const int16_t* buffer, int32_t width, int32_t height, int3
     last_ = -1;
 }
 
+bool RowWindow::has(const WindowShape& shape) const {
+    return shape.buffer == shape_.buffer && shape.width == shape_.width && shape.height == shape_.height &&
+           shape.reach == shape_.reach && shape.firstColumn == shape_.firstColumn &&
+           shape.endColumn == shape_.endColumn;
+}
+
 void RowWindow::loadRow(int32_t row) {
-    const int16_t* pixel = buffer_ + static_cast<size_t>(row) * width_ * 3;
+    const int16_t* pixels = shape_.buffer + static_cast<size_t>(row) * width_ * 3;
     int16_t* redGreen = slotOf(row);
     int16_t* blue = redGreen + 2 * paddedWidth_;
     int16_t* whole = blue + 2 * paddedWidth_;
-    for (int32_t x = 0; x < paddedWidth_; ++x) {
-        // padding repeats the nearest pixel of the row
-        const int32_t column = x < reach_ ? 0 : (x - reach_ >= width_ ? width_ - 1 : x - reach_);
-        const int16_t* source = pixel + static_cast<size_t>(column) * 3;
+    // window column x holds region column start + x, clamped: the padding
+    // repeats the nearest pixel of the row
+    const int32_t start = shape_.firstColumn - lead_;
+    const int32_t inside = clampTo(-start, 0, paddedWidth_);
+    const int32_t beyond = clampTo(width_ - start, inside, paddedWidth_);
+    const auto put = [&](int32_t x, const int16_t* source) {
         redGreen[2 * x] = source[0];
         redGreen[2 * x + 1] = source[1];
         blue[2 * x] = source[2];
         blue[2 * x + 1] = 0;
-        for (int c = 0; c < 3; ++c)
-            whole[4 * x + c] = source[c];
+        whole[4 * x] = source[0];
+        whole[4 * x + 1] = source[1];
+        whole[4 * x + 2] = source[2];
         whole[4 * x + 3] = 0;
-    }
+    };
+    for (int32_t x = 0; x < inside; ++x)
+        put(x, pixels);
+    // the columns within the region, without a test
+    const int16_t* source = pixels + static_cast<ptrdiff_t>(start + inside) * 3;
+    for (int32_t x = inside; x < beyond; ++x, source += 3)
+        put(x, source);
+    const int16_t* last = pixels + static_cast<size_t>(width_ - 1) * 3;
+    for (int32_t x = beyond; x < paddedWidth_; ++x)
+        put(x, last);
 }
 
 void RowWindow::centreOn(int32_t y) {
-    const int32_t low = clampRow(y - reach_, height_);
-    const int32_t high = clampRow(y + reach_, height_);
+    const int32_t low = clampTo(y - reach_, 0, height_ - 1);
+    const int32_t high = clampTo(y + reach_, 0, height_ - 1);
     // rows still held from the last centre are kept; the ring has room for all
     const bool keep = first_ <= last_ && low >= first_ && low <= last_ + 1;
     for (int32_t row = keep ? last_ + 1 : low; row <= high; ++row)
@@ -57,9 +83,9 @@ void RowWindow::centreOn(int32_t y) {
         last_ = high;
     first_ = low;
     for (int32_t dy = -reach_; dy <= reach_; ++dy) {
-        const int16_t* slot = slotOf(clampRow(y + dy, height_));
-        redGreenRows_[dy + reach_] = slot + 2 * reach_;
-        blueRows_[dy + reach_] = slot + 2 * paddedWidth_ + 2 * reach_;
-        pixelRows_[dy + reach_] = slot + 4 * paddedWidth_ + 4 * reach_;
+        const int16_t* slot = slotOf(clampTo(y + dy, 0, height_ - 1));
+        redGreenRows_[dy + reach_] = slot + 2 * lead_;
+        blueRows_[dy + reach_] = slot + 2 * paddedWidth_ + 2 * lead_;
+        pixelRows_[dy + reach_] = slot + 4 * paddedWidth_ + 4 * lead_;
     }
 }

@@ -1,7 +1,8 @@
-// The rows of a working buffer around the row being smoothed, each padded on
-// both sides with copies of its end pixels: a sample beyond the region's edge
-// then reads the clamped pixel without a test, and vector loads may run a few
-// pixels past the end. Each row is held three ways: red and green sharing one
+// The rows of a working buffer around the row being smoothed, for one strip
+// of columns and as far beyond it as samples reach. Past the region's edges a
+// row is padded with copies of its end pixels: a sample there then reads the
+// clamped pixel without a test, and vector loads may run a few pixels past
+// the end. Each row is held three ways: red and green sharing one
 // 32-bit lane per pixel, blue with a zero beside it in the same lane of a
 // second plane (for comparing many pixels at once), and all three with a zero
 // in 64 bits (for gathering one pixel's samples).
@@ -12,39 +13,56 @@
 #include <cstdint>
 #include <vector>
 
+#include "plugin/engine/CacheAligned.h"
+
 // Pixels a row kernel may read beyond the last column, on top of the reach.
 constexpr int32_t windowOverrun = 16;
 
+// What a window holds: which buffer, its size, how far samples reach, and
+// the strip of columns firstColumn up to (not including) endColumn.
+struct WindowShape {
+    const int16_t* buffer;
+    int32_t width;
+    int32_t height;
+    int32_t reach;
+    int32_t firstColumn;
+    int32_t endColumn;
+};
+
 class RowWindow {
 public:
-    // Starts over on `buffer` (width x height pixels of 3 values) for samples
-    // up to `reach` rows and columns away.
-    void reset(const int16_t* buffer, int32_t width, int32_t height, int32_t reach);
+    // Starts over on a shape; no row is held.
+    void reset(const WindowShape& shape);
+    // Whether the window was last reset to this shape.
+    bool has(const WindowShape& shape) const;
     // Makes the rows y - reach to y + reach available, clamped to the region.
+    // Rows held from the last centre are kept: the buffer must not have changed since.
     void centreOn(int32_t y);
 
-    // Red and green of the row dy away from the centre row, at column 0.
+    // Red and green of the row dy away from the centre row, at the strip's first column.
     const int16_t* redGreen(int32_t dy) const { return redGreenRows_[dy + reach_]; }
-    // Blue and zero of the row dy away from the centre row, at column 0.
+    // Blue and zero of the row dy away from the centre row, at the strip's first column.
     const int16_t* blue(int32_t dy) const { return blueRows_[dy + reach_]; }
-    // Red, green, blue and zero of the row dy away from the centre row, at column 0.
+    // Red, green, blue and zero of the row dy away from the centre row, at the strip's first column.
     const int16_t* pixels(int32_t dy) const { return pixelRows_[dy + reach_]; }
 
 private:
     void loadRow(int32_t row);
     int16_t* slotOf(int32_t row) { return storage_.data() + static_cast<size_t>(row % slots_) * slotValues_; }
 
-    const int16_t* buffer_ = nullptr;
+    WindowShape shape_ = {};
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t reach_ = 0;
+    // Window columns before the strip's first: at least the reach.
+    int32_t lead_ = 0;
     int32_t slots_ = 0;
     size_t slotValues_ = 0;
     int32_t paddedWidth_ = 0;
     // The range of buffer rows held, empty when first > last.
     int32_t first_ = 0;
     int32_t last_ = -1;
-    std::vector<int16_t> storage_;
+    CacheAligned<int16_t> storage_;
     std::vector<const int16_t*> redGreenRows_;
     std::vector<const int16_t*> blueRows_;
     std::vector<const int16_t*> pixelRows_;

@@ -1,8 +1,35 @@
 #include "RowWorkers.h"
 
+#include <chrono>
+
 namespace {
 
 int threadSetting = 0;
+
+// How long a thread spins for the next event before it sleeps.
+constexpr std::chrono::microseconds spinTime(200);
+
+// A hint to the processor that this thread is only waiting.
+inline void pauseBriefly() {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins until `ready` holds or the spin time is over; whether it holds.
+template <typename Ready>
+bool spinUntil(const Ready& ready) {
+    const auto end = std::chrono::steady_clock::now() + spinTime;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (ready())
+                return true;
+            pauseBriefly();
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return ready();
+    }
+}
 
 }  // namespace
 
@@ -22,34 +49,47 @@ RowWorkers::~RowWorkers() {
 }
 
 void RowWorkers::runOnAll(const std::function<void(int)>& task) {
+    task_ = &task;
+    busy_.store(static_cast<int>(threads_.size()));
     {
+        // raised under the lock so that a helper about to sleep cannot miss it
         std::lock_guard<std::mutex> lock(mutex_);
-        task_ = &task;
-        busy_ = static_cast<int>(threads_.size());
-        ++generation_;
+        generation_.fetch_add(1);
     }
     wake_.notify_all();
     task(0);
     // the task and everything it reads must outlive every helper's share
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    awaitHelpers();
     task_ = nullptr;
+}
+
+void RowWorkers::awaitHelpers() {
+    if (spinUntil([this] { return busy_.load() == 0; }))
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_.load() == 0; });
+}
+
+void RowWorkers::awaitRound(unsigned seen) {
+    if (spinUntil([this, seen] { return stopping_.load() || generation_.load() != seen; }))
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this, seen] { return stopping_.load() || generation_.load() != seen; });
 }
 
 void RowWorkers::serve(int thread) {
     unsigned seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this, seen] { return stopping_ || generation_ != seen; });
-        if (stopping_)
+        awaitRound(seen);
+        if (stopping_.load())
             return;
-        seen = generation_;
-        const std::function<void(int)>* task = task_;
-        lock.unlock();
-        (*task)(thread);
-        lock.lock();
-        if (--busy_ == 0)
+        seen = generation_.load();
+        (*task_)(thread);
+        if (busy_.fetch_sub(1) == 1) {
+            // the lock orders this wake-up after the caller's last look at the count
+            std::lock_guard<std::mutex> lock(mutex_);
             done_.notify_one();
+        }
     }
 }
 

@@ -1,8 +1,11 @@
 // A few helper threads that wait for rounds of work and join when the object
-// ends. A run owns them through its EngineThreads scope. Portable: no
-// Windows header.
+// ends. A run owns them through its EngineThreads scope. Between rounds that
+// follow each other closely (the preview's steps, a pass's row chunks) the
+// helpers spin for a moment instead of sleeping: waking a sleeping thread
+// costs tens of microseconds. Portable: no Windows header.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -25,16 +28,20 @@ public:
 
 private:
     void serve(int thread);
+    // Waits until the generation differs from `seen` or the helpers stop.
+    void awaitRound(unsigned seen);
+    void awaitHelpers();
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
+    // Written before the generation is raised, read after it is seen raised.
     const std::function<void(int)>* task_ = nullptr;
     // A new round of work raises the generation; helpers run each round once.
-    unsigned generation_ = 0;
-    int busy_ = 0;
-    bool stopping_ = false;
+    std::atomic<unsigned> generation_{0};
+    std::atomic<int> busy_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 // Threads the engine uses per pass: all the processor's cores unless set.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -121,6 +122,42 @@ SmoothingPlan planFor(const KernelTable& table) {
     for (int d = 1; d < kernelDirections; ++d) {
         for (int lower = 0; lower < d && !plan.repeats[d]; ++lower)
             plan.repeats[d] = !plan.repeats[lower] && sameTerms(plan, lower, d);
+    }
+    return plan;
+}
+
+namespace {
+
+// The entries a plan was made from.
+struct PlannedEntries {
+    int32_t count = -1;
+    int32_t dy[kernelCapacity];
+    int32_t dx[kernelCapacity];
+    int32_t wideWeight[kernelCapacity];
+    int32_t narrowWeight[kernelCapacity];
+};
+
+bool sameEntries(const PlannedEntries& planned, const KernelTable& table) {
+    const size_t bytes = static_cast<size_t>(table.count) * sizeof(int32_t);
+    return planned.count == table.count && std::memcmp(planned.dy, table.dy, bytes) == 0 &&
+           std::memcmp(planned.dx, table.dx, bytes) == 0 &&
+           std::memcmp(planned.wideWeight, table.wideWeight, bytes) == 0 &&
+           std::memcmp(planned.narrowWeight, table.narrowWeight, bytes) == 0;
+}
+
+}  // namespace
+
+const SmoothingPlan& currentPlanFor(const KernelTable& table) {
+    static PlannedEntries planned;
+    static SmoothingPlan plan;
+    if (!sameEntries(planned, table)) {
+        plan = planFor(table);
+        const size_t bytes = static_cast<size_t>(table.count) * sizeof(int32_t);
+        planned.count = table.count;
+        std::memcpy(planned.dy, table.dy, bytes);
+        std::memcpy(planned.dx, table.dx, bytes);
+        std::memcpy(planned.wideWeight, table.wideWeight, bytes);
+        std::memcpy(planned.narrowWeight, table.narrowWeight, bytes);
     }
     return plan;
 }

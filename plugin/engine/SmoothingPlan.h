@@ -52,7 +52,9 @@ struct RingPairWeights {
     int16_t narrow[8];
 };
 
-struct SmoothingPlan {
+// Every thread of a pass reads the plan for every pixel: it fills whole cache
+// lines of its own, so that no write near it slows the readers down.
+struct alignas(64) SmoothingPlan {
     // The farthest any sample lies from its centre, in rows or columns.
     int32_t reach = 0;
     std::vector<SampleOffset> offsets;
@@ -81,3 +83,7 @@ struct SmoothingPlan {
 };
 
 SmoothingPlan planFor(const KernelTable& table);
+
+// The plan of the table's present entries, made again only when they change.
+// For the thread that runs the filter: the plan must not change during a pass.
+const SmoothingPlan& currentPlanFor(const KernelTable& table);

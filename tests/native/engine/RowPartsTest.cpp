@@ -1,17 +1,21 @@
 // Parts of the row engine with rules of their own: the exact division by a
-// line's weight total, the choice of direction from pair errors, and the helper
-// threads of a run.
+// line's weight total, the choice of direction from pair errors, the rows a
+// thread keeps from one range of rows to the next, and the helper threads of
+// a run.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/RowKernels.h"
+#include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingPlan.h"
 
 namespace {
@@ -127,10 +131,49 @@ TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
         EXPECT_FALSE(wide.repeats[d]) << d;
 }
 
+// A strip's rows carry over from one range of rows to the next within a
+// pass, but never into a pass that starts again at row 0, even over the same
+// buffer: its pixels may have changed since.
+TEST(RowSmoother, RowsHeldFromTheRangeAboveServeOnlyTheSamePass) {
+    const int32_t width = 70;
+    const int32_t height = 40;
+    KernelTable table;
+    table.prepare(100 + 18, 0, width, height);
+    const SmoothingPlan plan = planFor(table);
+    std::mt19937 random(7);
+    std::vector<int16_t> source(size_t(width) * height * 3);
+    const auto refill = [&] {
+        for (int16_t& value : source)
+            value = int16_t(random() % 4081);
+    };
+    const ColumnStrip strip = {16, 48};
+    std::vector<int16_t> inRanges(source.size());
+    RowScratch kept;
+    refill();
+    // the first rows of an abandoned pass: the window holds rows from 0 on
+    smoothBand({&plan, &activeRowKernels(), source.data(), inRanges.data(), width, height}, kept, 0, 5, strip);
+    refill();
+    const int32_t ranges[][2] = {{0, 5}, {5, 27}, {27, height}};
+    for (const auto& range : ranges)
+        smoothBand({&plan, &activeRowKernels(), source.data(), inRanges.data(), width, height}, kept, range[0],
+                   range[1], strip);
+    std::vector<int16_t> atOnce(source.size());
+    RowScratch fresh;
+    smoothBand({&plan, &activeRowKernels(), source.data(), atOnce.data(), width, height}, fresh, 0, height, strip);
+    EXPECT_TRUE(inRanges == atOnce);
+    // only the strip's columns are written
+    EXPECT_EQ(atOnce[0], 0);
+    EXPECT_EQ(atOnce[(size_t(width) - 1) * 3], 0);
+    EXPECT_NE(atOnce[size_t(strip.first) * 3], 0);
+}
+
 TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
     RowWorkers workers(3);
     ASSERT_EQ(workers.threadCount(), 4);
     for (int round = 0; round < 200; ++round) {
+        // now and then the helpers have gone to sleep between rounds
+        if (round % 50 == 49)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::vector<std::atomic<int>> calls(4);
         workers.runOnAll([&](int thread) { calls[thread]++; });
         for (int t = 0; t < 4; ++t)
