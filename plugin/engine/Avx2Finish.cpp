@@ -1,9 +1,10 @@
 // The AVX2 form of the line means and blends. First each column's line sums
-// are gathered, wide and narrow weights in one multiply-add; then four
-// columns at a time go through the means, blend and damping in doubles,
-// where every intermediate value is an exact integer. Called only when the
-// processor has AVX2 and FMA.
+// are gathered, wide and narrow weights in one multiply-add; then eight
+// columns at a time go through the means, blend and damping in 32-bit
+// integers. Called only when the processor has AVX2 and FMA.
 #include "RowKernels.h"
+
+#include "plugin/engine/PixelBlend.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
@@ -12,8 +13,6 @@
 #define AVX2_CODE __attribute__((target("avx2,fma")))
 
 namespace {
-
-constexpr double unit = 12288;  // the blends' fixed-point unit
 
 // The two samples of line entry k around column x, added channel by channel.
 AVX2_CODE __m128i pairSum(const int16_t* const* samples, int32_t k, int32_t x) {
@@ -37,89 +36,119 @@ AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const int16_t* const* samp
     return sums;
 }
 
-// floor(n / d) for an integer 0 <= n < 2^26 and the reciprocal of d <= 2^15:
-// half a unit keeps the rounded product clear of the next integer.
-AVX2_CODE __m256d quotient(__m256d n, __m256d reciprocal) {
-    return _mm256_floor_pd(_mm256_mul_pd(_mm256_add_pd(n, _mm256_set1_pd(0.5)), reciprocal));
+// Every value below stays a non-negative integer under 2^26: work values are
+// at most 4080 and the blends' weights at most 12288.
+
+// Lane i of the result: table[index lane i], for a table of 16 entries.
+AVX2_CODE __m256i lookup(const int32_t* table, __m256i index) {
+    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(table)), index);
+    const __m256i high =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(table + 8)), index);
+    return _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(index, _mm256_set1_epi32(7)));
 }
 
-AVX2_CODE __m256d clampTo(__m256d v, double low, double high) {
-    return _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(low)), _mm256_set1_pd(high));
+AVX2_CODE __m256 lookup(const float* table, __m256i index) {
+    return _mm256_castsi256_ps(lookup(reinterpret_cast<const int32_t*>(table), index));
 }
 
-// a * weight + b * (unit - weight), divided by the unit.
-AVX2_CODE __m256d blend(__m256d a, __m256d b, __m256d weight) {
-    const __m256d rest = _mm256_sub_pd(_mm256_set1_pd(unit), weight);
-    const __m256d sum = _mm256_add_pd(_mm256_mul_pd(a, weight), _mm256_mul_pd(b, rest));
-    return quotient(sum, _mm256_set1_pd(1 / unit));
+// floor(n / d), lane by lane, for quotients up to 4080. The float estimate is
+// off by less than 0.001, so it is the quotient or its neighbour; the
+// remainder tells which.
+AVX2_CODE __m256i quotient(__m256i n, __m256i divisor, __m256 reciprocal) {
+    __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), reciprocal));
+    const __m256i remainder = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, divisor));
+    // a mask lane is -1: subtracting it adds one
+    q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(remainder, _mm256_sub_epi32(divisor, _mm256_set1_epi32(1))));
+    return _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), remainder));
 }
 
-AVX2_CODE __m256d squaredDistance(const __m256d a[3], const __m256d b[3]) {
-    __m256d sum = _mm256_setzero_pd();
+// floor(n / 12288) for n < 2^26: a shift by 12, then a third as a
+// multiplication exact below 2^17.
+AVX2_CODE __m256i perUnit(__m256i n) {
+    return _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(n, 12), _mm256_set1_epi32(43691)), 17);
+}
+
+AVX2_CODE __m256i clampTo(__m256i v, int32_t low, int32_t high) {
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_set1_epi32(low)), _mm256_set1_epi32(high));
+}
+
+// (a * weight + b * (unit - weight)) / unit.
+AVX2_CODE __m256i blend(__m256i a, __m256i b, __m256i weight) {
+    const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(blendUnit), weight);
+    return perUnit(_mm256_add_epi32(_mm256_mullo_epi32(a, weight), _mm256_mullo_epi32(b, rest)));
+}
+
+AVX2_CODE __m256i squaredDistance(const __m256i a[3], const __m256i b[3]) {
+    __m256i sum = _mm256_setzero_si256();
     for (int c = 0; c < 3; ++c) {
-        const __m256d d = _mm256_sub_pd(a[c], b[c]);
-        sum = _mm256_add_pd(sum, _mm256_mul_pd(d, d));
+        const __m256i d = _mm256_sub_epi32(a[c], b[c]);
+        sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(d, d));
     }
     return sum;
 }
 
-// Four rows of four doubles turned into four columns.
-AVX2_CODE void transpose(__m256d v[4]) {
-    const __m256d low01 = _mm256_unpacklo_pd(v[0], v[1]);
-    const __m256d high01 = _mm256_unpackhi_pd(v[0], v[1]);
-    const __m256d low23 = _mm256_unpacklo_pd(v[2], v[3]);
-    const __m256d high23 = _mm256_unpackhi_pd(v[2], v[3]);
-    v[0] = _mm256_permute2f128_pd(low01, low23, 0x20);
-    v[1] = _mm256_permute2f128_pd(high01, high23, 0x20);
-    v[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
-    v[3] = _mm256_permute2f128_pd(high01, high23, 0x31);
+// Eight rows of eight lanes turned into eight columns.
+AVX2_CODE void transpose(__m256i v[8]) {
+    __m256i t[8];
+    for (int p = 0; p < 8; p += 2) {
+        t[p] = _mm256_unpacklo_epi32(v[p], v[p + 1]);
+        t[p + 1] = _mm256_unpackhi_epi32(v[p], v[p + 1]);
+    }
+    __m256i u[8];
+    for (int p = 0; p < 8; p += 4) {
+        u[p] = _mm256_unpacklo_epi64(t[p], t[p + 2]);
+        u[p + 1] = _mm256_unpackhi_epi64(t[p], t[p + 2]);
+        u[p + 2] = _mm256_unpacklo_epi64(t[p + 1], t[p + 3]);
+        u[p + 3] = _mm256_unpackhi_epi64(t[p + 1], t[p + 3]);
+    }
+    for (int j = 0; j < 4; ++j) {
+        v[j] = _mm256_permute2x128_si256(u[j], u[j + 4], 0x20);
+        v[j + 4] = _mm256_permute2x128_si256(u[j], u[j + 4], 0x31);
+    }
 }
 
-// Red, green and blue of four pixels, each given as four 32-bit lanes, as doubles by channel.
-AVX2_CODE void byChannel(const __m128i pixels[4], __m256d channels[3]) {
-    __m256d v[4];
-    for (int p = 0; p < 4; ++p)
-        v[p] = _mm256_cvtepi32_pd(pixels[p]);
-    transpose(v);
-    for (int c = 0; c < 3; ++c)
-        channels[c] = v[c];
-}
-
-struct Columns4 {
-    __m256d wide[3];
-    __m256d narrow[3];
-    __m256d centre[3];
+struct Columns8 {
+    __m256i wide[3];
+    __m256i narrow[3];
+    __m256i centre[3];
+    __m256i direction;
 };
 
-// Steps 7 to 11 of the operator for four columns at once.
-AVX2_CODE void finishFour(const Columns4& in, __m256d wideReciprocal, __m256d narrowReciprocal, __m256d out[3]) {
-    __m256d a[3];
-    __m256d b[3];
+// Steps 7 to 11 of the operator for eight columns at once.
+AVX2_CODE void finishEight(const SmoothingPlan& plan, const Columns8& in, __m256i out[3]) {
+    const __m256i wideDivisor = lookup(plan.wideDivisorValue, in.direction);
+    const __m256i narrowDivisor = lookup(plan.narrowDivisorValue, in.direction);
+    const __m256 wideReciprocal = lookup(plan.wideRoughReciprocal, in.direction);
+    const __m256 narrowReciprocal = lookup(plan.narrowRoughReciprocal, in.direction);
+    __m256i a[3];
+    __m256i b[3];
     for (int c = 0; c < 3; ++c) {
-        a[c] = quotient(in.wide[c], wideReciprocal);
-        b[c] = quotient(in.narrow[c], narrowReciprocal);
+        a[c] = quotient(in.wide[c], wideDivisor, wideReciprocal);
+        b[c] = quotient(in.narrow[c], narrowDivisor, narrowReciprocal);
     }
-    const __m256d alpha = clampTo(_mm256_sub_pd(_mm256_set1_pd(unit), squaredDistance(a, b)), 0, unit);
-    __m256d r[3];
+    const __m256i alpha = clampTo(_mm256_sub_epi32(_mm256_set1_epi32(blendUnit), squaredDistance(a, b)), 0, blendUnit);
+    __m256i r[3];
     for (int c = 0; c < 3; ++c)
         r[c] = blend(a[c], b[c], alpha);
-    const __m256d centreSum = _mm256_add_pd(_mm256_add_pd(in.centre[0], in.centre[1]), in.centre[2]);
-    const __m256d resultSum = _mm256_add_pd(_mm256_add_pd(r[0], r[1]), r[2]);
-    const __m256d brighter = _mm256_cmp_pd(centreSum, resultSum, _CMP_LT_OQ);
-    const __m256d distance = quotient(squaredDistance(in.centre, r), _mm256_set1_pd(1.0 / 20));
-    const __m256d damped = clampTo(_mm256_sub_pd(_mm256_set1_pd(unit), distance), 4096, unit);
+    const __m256i centreSum = _mm256_add_epi32(_mm256_add_epi32(in.centre[0], in.centre[1]), in.centre[2]);
+    const __m256i resultSum = _mm256_add_epi32(_mm256_add_epi32(r[0], r[1]), r[2]);
+    const __m256i brighter = _mm256_cmpgt_epi32(resultSum, centreSum);
+    // from 20 x 8192 on the damping is at its floor anyway; below, a fifth of a
+    // quarter is exact as a multiplication in 32 unsigned bits
+    const __m256i distance = _mm256_min_epi32(squaredDistance(in.centre, r), _mm256_set1_epi32(20 * 8192));
+    const __m256i twentieth =
+        _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(distance, 2), _mm256_set1_epi32(52429)), 18);
+    const __m256i damped = clampTo(_mm256_sub_epi32(_mm256_set1_epi32(blendUnit), twentieth), minimumDarkening, blendUnit);
     // a brighter result is taken whole: a full unit gives R itself
-    const __m256d gamma = _mm256_blendv_pd(damped, _mm256_set1_pd(unit), brighter);
+    const __m256i gamma = _mm256_blendv_epi8(damped, _mm256_set1_epi32(blendUnit), brighter);
     for (int c = 0; c < 3; ++c)
         out[c] = blend(r[c], in.centre[c], gamma);
 }
 
-// Four pixels of three channels, each channel in the lanes of its own vector,
-// written pixel after pixel as 12 values of 16 bits.
-AVX2_CODE void storeFour(const __m256d out[3], int16_t* target) {
-    // values lie in 0 ... 4080: packing to 16 bits keeps them
-    const __m128i redGreen = _mm_packs_epi32(_mm256_cvttpd_epi32(out[0]), _mm256_cvttpd_epi32(out[1]));
-    const __m128i blue = _mm_packs_epi32(_mm256_cvttpd_epi32(out[2]), _mm256_cvttpd_epi32(out[2]));
+// Four pixels of three channels as 16-bit values, red and green in the low
+// and high half of one vector and blue in another, written pixel after pixel
+// as 12 values.
+AVX2_CODE void storeFour(__m128i redGreen, __m128i blue, int16_t* target) {
     // byte pairs picked for r0 g0 b0 r1 g1 b1 r2 g2, then b2 r3 g3 b3; -1 picks a zero
     const __m128i firstRedGreen = _mm_setr_epi8(0, 1, 8, 9, -1, -1, 2, 3, 10, 11, -1, -1, 4, 5, 12, 13);
     const __m128i firstBlue = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 2, 3, -1, -1, -1, -1);
@@ -129,6 +158,25 @@ AVX2_CODE void storeFour(const __m256d out[3], int16_t* target) {
     const __m128i last = _mm_or_si128(_mm_shuffle_epi8(redGreen, lastRedGreen), _mm_shuffle_epi8(blue, lastBlue));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target), first);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(target + 8), last);
+}
+
+// Eight pixels, each channel in the lanes of its own vector, written pixel after pixel.
+AVX2_CODE void storeEight(const __m256i out[3], int16_t* target) {
+    // values lie in 0 ... 4080: packing to 16 bits keeps them; each 128-bit
+    // half packs its own four pixels
+    const __m256i redGreen = _mm256_packs_epi32(out[0], out[1]);
+    const __m256i blue = _mm256_packs_epi32(out[2], out[2]);
+    storeFour(_mm256_castsi256_si128(redGreen), _mm256_castsi256_si128(blue), target);
+    storeFour(_mm256_extracti128_si256(redGreen, 1), _mm256_extracti128_si256(blue, 1), target + 12);
+}
+
+// Red, green and blue of eight pixels of a window row as 32-bit lanes.
+AVX2_CODE void loadCentres(const int16_t* redGreen, const int16_t* blue, __m256i centre[3]) {
+    const __m256i rg = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(redGreen));
+    centre[0] = _mm256_srai_epi32(_mm256_slli_epi32(rg, 16), 16);
+    centre[1] = _mm256_srai_epi32(rg, 16);
+    // blue's neighbour is zero: the pair is blue as a 32-bit value
+    centre[2] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(blue));
 }
 
 }  // namespace
@@ -142,45 +190,37 @@ AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& win
         samples[2 * k] = window.pixels(s.dy) + 4 * s.dx;
         samples[2 * k + 1] = window.pixels(-s.dy) - 4 * s.dx;
     }
-    alignas(32) int32_t sums[chunkColumns + 4][8];
+    alignas(32) int32_t sums[chunkColumns][8];
     for (int32_t i = 0; i < count; ++i)
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, samples, x0 + i, best[i]));
     // the last group's spare lanes compute from zeros and are never stored
-    for (int32_t i = count; i % 4 != 0; ++i)
+    for (int32_t i = count; i % 8 != 0; ++i)
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), _mm256_setzero_si256());
-    const int16_t* centre = window.pixels(0) + 4 * x0;
-    for (int32_t i = 0; i < count; i += 4) {
-        Columns4 in;
-        __m128i wide[4];
-        __m128i narrow[4];
-        __m128i centres[4];
-        for (int p = 0; p < 4; ++p) {
-            const __m256i both = _mm256_load_si256(reinterpret_cast<const __m256i*>(sums[i + p]));
-            wide[p] = _mm256_castsi256_si128(both);
-            narrow[p] = _mm256_extracti128_si256(both, 1);
-            centres[p] = _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(centre + 4 * (i + p))));
+    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
+    const int16_t* centreBlue = window.blue(0) + 2 * x0;
+    for (int32_t i = 0; i < count; i += 8) {
+        __m256i rows[8];
+        for (int p = 0; p < 8; ++p)
+            rows[p] = _mm256_load_si256(reinterpret_cast<const __m256i*>(sums[i + p]));
+        transpose(rows);
+        Columns8 in;
+        for (int c = 0; c < 3; ++c) {
+            in.wide[c] = rows[c];
+            in.narrow[c] = rows[4 + c];
         }
-        byChannel(wide, in.wide);
-        byChannel(narrow, in.narrow);
-        byChannel(centres, in.centre);
-        // lanes past the last column repeat its direction and are never stored
-        int d[4];
-        for (int p = 0; p < 4; ++p)
-            d[p] = best[i + p < count ? i + p : count - 1];
-        const __m256d wideReciprocal = _mm256_set_pd(plan.wideReciprocal[d[3]], plan.wideReciprocal[d[2]],
-                                                     plan.wideReciprocal[d[1]], plan.wideReciprocal[d[0]]);
-        const __m256d narrowReciprocal = _mm256_set_pd(plan.narrowReciprocal[d[3]], plan.narrowReciprocal[d[2]],
-                                                       plan.narrowReciprocal[d[1]], plan.narrowReciprocal[d[0]]);
-        __m256d out[3];
-        finishFour(in, wideReciprocal, narrowReciprocal, out);
-        if (i + 4 <= count) {
-            storeFour(out, target + 3 * i);
+        loadCentres(centreRedGreen + 2 * i, centreBlue + 2 * i, in.centre);
+        // the directions of spare lanes were chosen too: the kernels work on whole groups
+        in.direction = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(best + i));
+        __m256i out[3];
+        finishEight(plan, in, out);
+        if (i + 8 <= count) {
+            storeEight(out, target + 3 * i);
             continue;
         }
-        alignas(16) int32_t channel[3][4];
+        alignas(32) int32_t channel[3][8];
         for (int c = 0; c < 3; ++c)
-            _mm_store_si128(reinterpret_cast<__m128i*>(channel[c]), _mm256_cvttpd_epi32(out[c]));
-        for (int p = 0; p < 4 && i + p < count; ++p)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(channel[c]), out[c]);
+        for (int p = 0; i + p < count; ++p)
             for (int c = 0; c < 3; ++c)
                 target[3 * (i + p) + c] = static_cast<int16_t>(channel[c][p]);
     }

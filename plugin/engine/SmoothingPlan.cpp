@@ -69,8 +69,10 @@ void planDirection(SmoothingPlan& plan, const KernelTable& table, int direction)
     plan.narrowTotal[direction] = narrow < 1 ? 1 : narrow;
     plan.wideDivisor[direction] = exactDivisor(2 * plan.wideTotal[direction]);
     plan.narrowDivisor[direction] = exactDivisor(2 * plan.narrowTotal[direction]);
-    plan.wideReciprocal[direction] = 1.0 / (2 * plan.wideTotal[direction]);
-    plan.narrowReciprocal[direction] = 1.0 / (2 * plan.narrowTotal[direction]);
+    plan.wideDivisorValue[direction] = 2 * plan.wideTotal[direction];
+    plan.narrowDivisorValue[direction] = 2 * plan.narrowTotal[direction];
+    plan.wideRoughReciprocal[direction] = 1.0f / static_cast<float>(plan.wideDivisorValue[direction]);
+    plan.narrowRoughReciprocal[direction] = 1.0f / static_cast<float>(plan.narrowDivisorValue[direction]);
     plan.lineStart[direction + 1] = static_cast<int32_t>(plan.lines.size());
     addRingPairs(plan, direction);
 }

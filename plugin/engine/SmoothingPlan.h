@@ -73,9 +73,12 @@ struct alignas(64) SmoothingPlan {
     int32_t narrowTotal[kernelDirections] = {};
     ExactDivisor wideDivisor[kernelDirections];
     ExactDivisor narrowDivisor[kernelDirections];
-    // 1 / (2 x total), for kernels that divide exactly by multiplying.
-    double wideReciprocal[kernelDirections] = {};
-    double narrowReciprocal[kernelDirections] = {};
+    // 2 x total, and its reciprocal rounded to a float: kernels estimate the
+    // quotient by multiplying, then settle it exactly with the remainder.
+    int32_t wideDivisorValue[kernelDirections] = {};
+    int32_t narrowDivisorValue[kernelDirections] = {};
+    float wideRoughReciprocal[kernelDirections] = {};
+    float narrowRoughReciprocal[kernelDirections] = {};
     // Weights of direction d's rings two by two, from pairs[pairStart[d]] on;
     // an odd ring out is paired with a weight of 0.
     std::vector<RingPairWeights> pairs;
