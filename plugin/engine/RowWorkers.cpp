@@ -51,12 +51,13 @@ RowWorkers::~RowWorkers() {
 void RowWorkers::runOnAll(const std::function<void(int)>& task) {
     task_ = &task;
     busy_.store(static_cast<int>(threads_.size()));
-    {
-        // raised under the lock so that a helper about to sleep cannot miss it
+    generation_.fetch_add(1);
+    // spinning helpers see the new generation by themselves; waking a sleeper
+    // is costly, and the lock makes sure none is about to sleep unwoken
+    if (sleepingHelpers_.load() > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
-        generation_.fetch_add(1);
+        wake_.notify_all();
     }
-    wake_.notify_all();
     task(0);
     // the task and everything it reads must outlive every helper's share
     awaitHelpers();
@@ -67,14 +68,21 @@ void RowWorkers::awaitHelpers() {
     if (spinUntil([this] { return busy_.load() == 0; }))
         return;
     std::unique_lock<std::mutex> lock(mutex_);
+    // announced before the last look at the count: the last helper then either
+    // sees the announcement or leaves a count of zero to be seen
+    callerSleeping_.store(true);
     done_.wait(lock, [this] { return busy_.load() == 0; });
+    callerSleeping_.store(false);
 }
 
 void RowWorkers::awaitRound(unsigned seen) {
-    if (spinUntil([this, seen] { return stopping_.load() || generation_.load() != seen; }))
+    const auto ready = [this, seen] { return stopping_.load() || generation_.load() != seen; };
+    if (spinUntil(ready))
         return;
     std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this, seen] { return stopping_.load() || generation_.load() != seen; });
+    sleepingHelpers_.fetch_add(1);
+    wake_.wait(lock, ready);
+    sleepingHelpers_.fetch_sub(1);
 }
 
 void RowWorkers::serve(int thread) {
@@ -85,7 +93,7 @@ void RowWorkers::serve(int thread) {
             return;
         seen = generation_.load();
         (*task_)(thread);
-        if (busy_.fetch_sub(1) == 1) {
+        if (busy_.fetch_sub(1) == 1 && callerSleeping_.load()) {
             // the lock orders this wake-up after the caller's last look at the count
             std::lock_guard<std::mutex> lock(mutex_);
             done_.notify_one();

@@ -42,6 +42,9 @@ private:
     std::atomic<unsigned> generation_{0};
     std::atomic<int> busy_{0};
     std::atomic<bool> stopping_{false};
+    // Who sleeps on a condition rather than spinning: only they need waking.
+    std::atomic<int> sleepingHelpers_{0};
+    std::atomic<bool> callerSleeping_{false};
 };
 
 // Threads the engine uses per pass: all the processor's cores unless set.
