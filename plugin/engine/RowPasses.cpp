@@ -41,15 +41,15 @@ ColumnStrip stripOf(int32_t width, int thread, int threads) {
 }
 
 // The helpers to share `work` sample reads with, or null when one thread does better.
-RowWorkers* helpersFor(double work, int32_t rows) {
-    if (work < threadedWork || rows < 2)
+RowWorkers* helpersFor(double work) {
+    if (work < threadedWork)
         return nullptr;
     return EngineThreads::workers();
 }
 
 template <typename BandTask>
 void inBands(RowWorkers* helpers, int32_t firstRow, int32_t endRow, const BandTask& task) {
-    if (!helpers) {
+    if (!helpers || endRow - firstRow < 2) {
         task(Band{firstRow, endRow}, 0);
         return;
     }
@@ -101,7 +101,7 @@ void fetchRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
     if (!kernelTable.dirty)
         return;
     const int32_t rows = endRow - firstRow;
-    RowWorkers* helpers = helpersFor(static_cast<double>(rows) * job.regionWidth, rows);
+    RowWorkers* helpers = helpersFor(static_cast<double>(rows) * job.regionWidth);
     inBands(helpers, firstRow, endRow, [&](Band band, int) { fetchBand(job, band); });
 }
 
@@ -114,7 +114,7 @@ void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t 
     const double samples = static_cast<double>(rows) * job.regionWidth * (plan.offsets.size() + plan.reach * 2);
     // each thread keeps to its strip of columns for the whole pass, so the
     // rows its window holds serve its next range of rows too
-    RowWorkers* helpers = job.regionWidth < 2 * kernelGroup ? nullptr : helpersFor(samples, rows);
+    RowWorkers* helpers = job.regionWidth < 2 * kernelGroup ? nullptr : helpersFor(samples);
     std::vector<RowScratch> local;
     std::vector<RowScratch>& scratch = EngineThreads::scratch(helpers ? helpers->threadCount() : 1, local);
     if (!helpers) {
@@ -137,6 +137,6 @@ void storeRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
     // at 200% neighbouring rows share display pixels, and the later row must win
     const int32_t rows = endRow - firstRow;
     const double pixels = static_cast<double>(rows) * job.regionWidth;
-    RowWorkers* helpers = engineState.zoom == 200 ? nullptr : helpersFor(pixels, rows);
+    RowWorkers* helpers = engineState.zoom == 200 ? nullptr : helpersFor(pixels);
     inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(job, band); });
 }
