@@ -66,6 +66,12 @@ void fetchBand(const FilterJob& job, Band band) {
     for (int32_t y = band.first; y < band.end; ++y) {
         const uint8_t* source = sourcePixelAt(job, y, 0);
         int16_t* target = engineState.workB + static_cast<ptrdiff_t>(y) * kernelTable.width * 3;
+        if (job.planes == 3) {
+            // the same layout: one plain loop the compiler turns into vector code
+            for (int32_t i = 0; i < 3 * job.regionWidth; ++i)
+                target[i] = static_cast<int16_t>(source[i] * workScale);
+            continue;
+        }
         for (int32_t x = 0; x < job.regionWidth; ++x, source += job.planes, target += 3) {
             for (int c = 0; c < 3; ++c)
                 target[c] = static_cast<int16_t>(source[c] * workScale);
