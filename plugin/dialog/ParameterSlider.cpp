@@ -73,7 +73,8 @@ void ParameterSlider::formatValue(char* text, int size) const {
     const int shown = (style & sliderCentred) ? value - (right - left) / 2 : value;
     if (valueDigits == 3)
         std::snprintf(text, static_cast<size_t>(size), "%.3i", shown);
-    else if (shown < 0)
+    else if (shown < 0 || shown > 99)
+        // the box holds three characters: a space before 100 would push its last digit out
         std::snprintf(text, static_cast<size_t>(size), "%.2i", shown);
     else
         std::snprintf(text, static_cast<size_t>(size), " %.2i", shown);

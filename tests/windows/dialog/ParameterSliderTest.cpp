@@ -1,5 +1,6 @@
 // The parameter slider: dragging with its limits, the press tolerance, the
 // double-click reset, the value text and the hidden Details slider.
+#include <cstring>
 #include <string>
 
 #include "DialogTest.h"
@@ -134,13 +135,29 @@ TEST_F(ParameterSliderTest, ValueTextFormats) {
         const char* text;
     };
     ParameterSlider* detail = session->detailSlider;
-    for (Case c : {Case{slider, 0, " 00"}, Case{slider, 7, " 07"}, Case{slider, 42, " 42"}, Case{slider, 100, " 100"},
+    for (Case c : {Case{slider, 0, " 00"}, Case{slider, 7, " 07"}, Case{slider, 42, " 42"}, Case{slider, 100, "100"},
                    Case{detail, 0, "-50"}, Case{detail, 49, "-01"}, Case{detail, 50, " 00"}, Case{detail, 100, " 50"},
                    Case{wide, 7, "007"}, Case{wide, 150, "150"}}) {
         c.slider->setValue(c.value);
         char text[16];
         c.slider->formatValue(text, sizeof text);
         EXPECT_EQ(std::string(text), c.text) << c.value;
+    }
+}
+
+// The value is drawn from the box's left edge and only the box reaches the
+// screen: every value must fit it in the dialog's font.
+TEST_F(ParameterSliderTest, EveryRadiusValueFitsItsBox) {
+    HDC dc = session->frameContext.backBufferDC;
+    ASSERT_NE(dc, nullptr);
+    const RECT box = slider->valueRect;
+    for (int value = 0; value <= 100; ++value) {
+        slider->setValue(value);
+        char text[16];
+        slider->formatValue(text, sizeof text);
+        SIZE extent = {};
+        ASSERT_TRUE(GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &extent));
+        EXPECT_LE(extent.cx, box.right - box.left) << "\"" << text << "\"";
     }
 }
 
