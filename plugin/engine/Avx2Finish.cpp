@@ -15,20 +15,20 @@
 namespace {
 
 // The two samples of line entry k around column x, added channel by channel.
-AVX2_CODE __m128i pairSum(const int16_t* const* samples, int32_t k, int32_t x) {
-    const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples[2 * k] + 4 * x));
-    const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples[2 * k + 1] + 4 * x));
+AVX2_CODE __m128i pairSum(const LineAddresses* lines, int32_t k, int32_t x) {
+    const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[k].plus + 4 * x));
+    const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[k].minus + 4 * x));
     return _mm_add_epi16(plus, minus);
 }
 
 // Wide sums in the low half, narrow sums in the high half: red, green, blue, 0.
-AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const int16_t* const* samples, int32_t x, int d) {
+AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x, int d) {
     __m256i sums = _mm256_setzero_si256();
     const int32_t end = plan.lineStart[d + 1];
     const RingPairWeights* weights = plan.pairs.data() + plan.pairStart[d];
     for (int32_t k = plan.lineStart[d]; k < end; k += 2, ++weights) {
-        const __m128i second = k + 1 < end ? pairSum(samples, k + 1, x) : _mm_setzero_si128();
-        const __m128i both = _mm_unpacklo_epi16(pairSum(samples, k, x), second);
+        const __m128i second = k + 1 < end ? pairSum(lines, k + 1, x) : _mm_setzero_si128();
+        const __m128i both = _mm_unpacklo_epi16(pairSum(lines, k, x), second);
         const __m256i twice = _mm256_inserti128_si256(_mm256_castsi128_si256(both), both, 1);
         const __m256i both16 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
         sums = _mm256_add_epi32(sums, _mm256_madd_epi16(twice, both16));
@@ -181,23 +181,17 @@ AVX2_CODE void loadCentres(const int16_t* redGreen, const int16_t* blue, __m256i
 
 }  // namespace
 
-AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                                  const int32_t* best, int16_t* target) {
-    // where each line entry's two samples lie in this row's window, at column 0
-    const int16_t* samples[2 * kernelCapacity];
-    for (size_t k = 0; k < plan.lines.size(); ++k) {
-        const LineSample& s = plan.lines[k];
-        samples[2 * k] = window.pixels(s.dy) + 4 * s.dx;
-        samples[2 * k + 1] = window.pixels(-s.dy) - 4 * s.dx;
-    }
+    const LineAddresses* lines = samples.lines.data();
     alignas(32) int32_t sums[chunkColumns][8];
     for (int32_t i = 0; i < count; ++i)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, samples, x0 + i, best[i]));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, lines, x0 + i, best[i]));
     // the last group's spare lanes compute from zeros and are never stored
     for (int32_t i = count; i % 8 != 0; ++i)
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), _mm256_setzero_si256());
-    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
-    const int16_t* centreBlue = window.blue(0) + 2 * x0;
+    const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
+    const int16_t* centreBlue = samples.centreBlue + 2 * x0;
     for (int32_t i = 0; i < count; i += 8) {
         __m256i rows[8];
         for (int p = 0; p < 8; ++p)

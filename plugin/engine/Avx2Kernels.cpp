@@ -26,43 +26,45 @@ AVX2_CODE __m256i distances(const int16_t* redGreen, const int16_t* blue, __m256
     return _mm256_add_epi32(_mm256_madd_epi16(rg, rg), _mm256_madd_epi16(b, b));
 }
 
-// Where one pair's samples lie in a row's window, at a chunk's first column.
-struct PairSamples {
-    const int16_t* plusRedGreen;
-    const int16_t* plusBlue;
-    const int16_t* minusRedGreen;
-    const int16_t* minusBlue;
-};
-
 // Pairs looked at together for each group of columns: the centre is loaded
 // once for all of them.
 constexpr size_t pairBlock = 64;
 
-AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+// The errors of `pairs` pairs for Groups groups of eight columns from column
+// x on (chunk column i): each pair's sample addresses are read once for all
+// the groups.
+template <int Groups>
+AVX2_CODE void pairGroups(const PairAddresses* pairAddresses, size_t pairs, const RowSamples& samples, int32_t x,
+                          int32_t* out) {
+    __m256i centreRg[Groups];
+    __m256i centreB[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        centreRg[g] = loadPixels(samples.centreRedGreen + 2 * x + 16 * g);
+        centreB[g] = loadPixels(samples.centreBlue + 2 * x + 16 * g);
+    }
+    for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
+        const PairAddresses& s = pairAddresses[k];
+        for (int g = 0; g < Groups; ++g) {
+            const int32_t at = 2 * x + 16 * g;
+            const __m256i sum =
+                _mm256_add_epi32(distances(s.plusRedGreen + at, s.plusBlue + at, centreRg[g], centreB[g]),
+                                 distances(s.minusRedGreen + at, s.minusBlue + at, centreRg[g], centreB[g]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g), sum);
+        }
+    }
+}
+
+AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                           int32_t* errors) {
-    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
-    const int16_t* centreBlue = window.blue(0) + 2 * x0;
     for (size_t first = 0; first < plan.offsets.size(); first += pairBlock) {
         const size_t pairs = plan.offsets.size() - first < pairBlock ? plan.offsets.size() - first : pairBlock;
-        PairSamples samples[pairBlock];
-        for (size_t k = 0; k < pairs; ++k) {
-            const SampleOffset o = plan.offsets[first + k];
-            samples[k] = {window.redGreen(o.dy) + 2 * (x0 + o.dx), window.blue(o.dy) + 2 * (x0 + o.dx),
-                          window.redGreen(-o.dy) + 2 * (x0 - o.dx), window.blue(-o.dy) + 2 * (x0 - o.dx)};
-        }
-        for (int32_t i = 0; i < count; i += 8) {
-            const int32_t at = 2 * i;
-            const __m256i centreRg = loadPixels(centreRedGreen + at);
-            const __m256i centreB = loadPixels(centreBlue + at);
-            int32_t* out = errors + first * chunkColumns + i;
-            for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
-                const PairSamples& s = samples[k];
-                const __m256i sum =
-                    _mm256_add_epi32(distances(s.plusRedGreen + at, s.plusBlue + at, centreRg, centreB),
-                                     distances(s.minusRedGreen + at, s.minusBlue + at, centreRg, centreB));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), sum);
-            }
-        }
+        const PairAddresses* pairAddresses = samples.pairs.data() + first;
+        int32_t* out = errors + first * chunkColumns;
+        int32_t i = 0;
+        for (; i + 16 <= count; i += 16)
+            pairGroups<2>(pairAddresses, pairs, samples, x0 + i, out + i);
+        for (; i < count; i += 8)
+            pairGroups<1>(pairAddresses, pairs, samples, x0 + i, out + i);
     }
 }
 

@@ -14,20 +14,18 @@ int32_t squaredDistance(const int16_t* redGreen, const int16_t* blue, const int1
     return r * r + g * g + b * b;
 }
 
-void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count, int32_t* errors) {
-    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
-    const int16_t* centreBlue = window.blue(0) + 2 * x0;
+void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* errors) {
+    const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
+    const int16_t* centreBlue = samples.centreBlue + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
-        const SampleOffset o = plan.offsets[k];
-        const int16_t* plusRedGreen = window.redGreen(o.dy) + 2 * (x0 + o.dx);
-        const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
-        const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
-        const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
+        const PairAddresses& pair = samples.pairs[k];
         int32_t* out = errors + k * chunkColumns;
         for (int32_t i = 0; i < count; ++i) {
-            const int32_t at = 2 * i;
-            out[i] = squaredDistance(plusRedGreen + at, plusBlue + at, centreRedGreen + at, centreBlue + at) +
-                     squaredDistance(minusRedGreen + at, minusBlue + at, centreRedGreen + at, centreBlue + at);
+            const int32_t at = 2 * (x0 + i);
+            out[i] = squaredDistance(pair.plusRedGreen + at, pair.plusBlue + at, centreRedGreen + 2 * i,
+                                     centreBlue + 2 * i) +
+                     squaredDistance(pair.minusRedGreen + at, pair.minusBlue + at, centreRedGreen + 2 * i,
+                                     centreBlue + 2 * i);
         }
     }
 }
@@ -44,7 +42,7 @@ void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t co
         best[i] = exactBestDirection(plan, errors, i);
 }
 
-void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                    const int32_t* best, int16_t* target) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = x0 + i;
@@ -53,14 +51,14 @@ void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x
         int32_t narrowSum[workChannels] = {};
         for (int32_t k = plan.lineStart[d]; k < plan.lineStart[d + 1]; ++k) {
             const LineSample& s = plan.lines[k];
-            const int16_t* plus = window.pixels(s.dy) + 4 * (x + s.dx);
-            const int16_t* minus = window.pixels(-s.dy) + 4 * (x - s.dx);
+            const int16_t* plus = samples.lines[k].plus + 4 * x;
+            const int16_t* minus = samples.lines[k].minus + 4 * x;
             for (int c = 0; c < workChannels; ++c) {
                 wideSum[c] += (plus[c] + minus[c]) * s.wide;
                 narrowSum[c] += (plus[c] + minus[c]) * s.narrow;
             }
         }
-        finishPixel(plan, d, wideSum, narrowSum, window.pixels(0) + 4 * x, target + workChannels * i);
+        finishPixel(plan, d, wideSum, narrowSum, samples.centrePixels + 4 * x, target + workChannels * i);
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "plugin/engine/RowWindow.h"
+#include "plugin/engine/RowSamples.h"
 #include "plugin/engine/SmoothingPlan.h"
 
 // Columns smoothed at a time: the pair errors of one chunk stay in the cache.
@@ -20,14 +20,14 @@ struct RowKernels {
     // For every plan offset k and chunk column i below `count` (a multiple of
     // kernelGroup): errors[k * chunkColumns + i] = the squared distances of the
     // pair's two samples from the centre at column x0 + i, summed.
-    void (*pairErrors)(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+    void (*pairErrors)(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                        int32_t* errors);
     // best[i] = the direction of least weighted error at chunk column i, the
     // lower one on a tie.
     void (*bestDirections)(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best);
     // Smooths chunk columns 0 to count - 1 along their best lines into target
     // (the pixel at column x0 of the output row).
-    void (*finishColumns)(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+    void (*finishColumns)(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                           const int32_t* best, int16_t* target);
 };
 
@@ -48,5 +48,5 @@ extern const RowKernels avx2RowKernels;
 // The direction of least error at chunk column i, summed exactly in doubles;
 // the lower one on a tie.
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
-void avx2FinishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                        const int32_t* best, int16_t* target);

@@ -13,9 +13,9 @@ void smoothRow(const SmoothingWork& work, RowScratch& scratch, int32_t y, Column
         const int32_t columns = width - x0 < chunkColumns ? width - x0 : chunkColumns;
         // the kernels work on whole groups; the window has room for the extra columns
         const int32_t grouped = (columns + kernelGroup - 1) / kernelGroup * kernelGroup;
-        work.kernels->pairErrors(plan, scratch.window, x0, grouped, scratch.errors.data());
+        work.kernels->pairErrors(plan, scratch.samples, x0, grouped, scratch.errors.data());
         work.kernels->bestDirections(plan, scratch.errors.data(), grouped, scratch.best.data());
-        work.kernels->finishColumns(plan, scratch.window, x0, columns, scratch.best.data(),
+        work.kernels->finishColumns(plan, scratch.samples, x0, columns, scratch.best.data(),
                                     target + x0 * workChannels);
     }
 }
@@ -31,6 +31,7 @@ void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow
     scratch.best.reserveUnkept(chunkColumns);
     for (int32_t y = firstRow; y < endRow; ++y) {
         scratch.window.centreOn(y);
+        addressSamples(*work.plan, scratch.window, scratch.samples);
         smoothRow(work, scratch, y, strip);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "plugin/engine/CacheAligned.h"
 #include "plugin/engine/RowKernels.h"
+#include "plugin/engine/RowSamples.h"
 #include "plugin/engine/RowWindow.h"
 #include "plugin/engine/SmoothingPlan.h"
 
@@ -25,6 +26,7 @@ struct SmoothingWork {
 // Each on cache lines of its own: its window's state is written every row.
 struct alignas(64) RowScratch {
     RowWindow window;
+    RowSamples samples;
     CacheAligned<int32_t> errors;
     CacheAligned<int32_t> best;
 };

@@ -30,23 +30,19 @@ SSE2_CODE __m128d loadAsDoubles(const int32_t* at) {
     return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
 }
 
-SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
+SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                           int32_t* errors) {
-    const int16_t* centreRedGreen = window.redGreen(0) + 2 * x0;
-    const int16_t* centreBlue = window.blue(0) + 2 * x0;
+    const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
+    const int16_t* centreBlue = samples.centreBlue + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
-        const SampleOffset o = plan.offsets[k];
-        const int16_t* plusRedGreen = window.redGreen(o.dy) + 2 * (x0 + o.dx);
-        const int16_t* plusBlue = window.blue(o.dy) + 2 * (x0 + o.dx);
-        const int16_t* minusRedGreen = window.redGreen(-o.dy) + 2 * (x0 - o.dx);
-        const int16_t* minusBlue = window.blue(-o.dy) + 2 * (x0 - o.dx);
+        const PairAddresses& pair = samples.pairs[k];
         int32_t* out = errors + k * chunkColumns;
         for (int32_t i = 0; i < count; i += 4) {
-            const int32_t at = 2 * i;
-            const __m128i centreRg = loadPixels(centreRedGreen + at);
-            const __m128i centreB = loadPixels(centreBlue + at);
-            const __m128i sum = _mm_add_epi32(distances(plusRedGreen + at, plusBlue + at, centreRg, centreB),
-                                              distances(minusRedGreen + at, minusBlue + at, centreRg, centreB));
+            const int32_t at = 2 * (x0 + i);
+            const __m128i centreRg = loadPixels(centreRedGreen + 2 * i);
+            const __m128i centreB = loadPixels(centreBlue + 2 * i);
+            const __m128i sum = _mm_add_epi32(distances(pair.plusRedGreen + at, pair.plusBlue + at, centreRg, centreB),
+                                              distances(pair.minusRedGreen + at, pair.minusBlue + at, centreRg, centreB));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
         }
     }
@@ -86,22 +82,21 @@ SSE2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, 
 }
 
 // The two samples of line entry k around column x, added channel by channel.
-SSE2_CODE __m128i pairSum(const SmoothingPlan& plan, const RowWindow& window, int32_t x, int32_t k) {
-    const LineSample& s = plan.lines[k];
-    const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(window.pixels(s.dy) + 4 * (x + s.dx)));
-    const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(window.pixels(-s.dy) + 4 * (x - s.dx)));
+SSE2_CODE __m128i pairSum(const RowSamples& samples, int32_t x, int32_t k) {
+    const LineAddresses& line = samples.lines[k];
+    const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.plus + 4 * x));
+    const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.minus + 4 * x));
     return _mm_add_epi16(plus, minus);
 }
 
 // The samples of two rings, interleaved channel by channel, ready for a
 // multiply-add with the two rings' weights.
-SSE2_CODE __m128i ringPair(const SmoothingPlan& plan, const RowWindow& window, int32_t x, int32_t k, bool single) {
-    return _mm_unpacklo_epi16(pairSum(plan, window, x, k),
-                              single ? _mm_setzero_si128() : pairSum(plan, window, x, k + 1));
+SSE2_CODE __m128i ringPair(const RowSamples& samples, int32_t x, int32_t k, bool single) {
+    return _mm_unpacklo_epi16(pairSum(samples, x, k), single ? _mm_setzero_si128() : pairSum(samples, x, k + 1));
 }
 
-SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowWindow& window, int32_t x0, int32_t count,
-                                 const int32_t* best, int16_t* target) {
+SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
+                             const int32_t* best, int16_t* target) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = x0 + i;
         const int d = best[i];
@@ -110,17 +105,17 @@ SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowWindow& window,
         const int32_t lineEnd = plan.lineStart[d + 1];
         const RingPairWeights* weights = plan.pairs.data() + plan.pairStart[d];
         for (int32_t k = plan.lineStart[d]; k < lineEnd; k += 2, ++weights) {
-            const __m128i samples = ringPair(plan, window, x, k, k + 1 == lineEnd);
+            const __m128i both = ringPair(samples, x, k, k + 1 == lineEnd);
             const __m128i wideWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->wide));
             const __m128i narrowWeights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights->narrow));
-            wide = _mm_add_epi32(wide, _mm_madd_epi16(samples, wideWeights));
-            narrow = _mm_add_epi32(narrow, _mm_madd_epi16(samples, narrowWeights));
+            wide = _mm_add_epi32(wide, _mm_madd_epi16(both, wideWeights));
+            narrow = _mm_add_epi32(narrow, _mm_madd_epi16(both, narrowWeights));
         }
         int32_t wideSum[4];
         int32_t narrowSum[4];
         _mm_storeu_si128(reinterpret_cast<__m128i*>(wideSum), wide);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(narrowSum), narrow);
-        finishPixel(plan, d, wideSum, narrowSum, window.pixels(0) + 4 * x, target + workChannels * i);
+        finishPixel(plan, d, wideSum, narrowSum, samples.centrePixels + 4 * x, target + workChannels * i);
     }
 }
 

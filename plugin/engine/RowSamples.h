@@ -1,0 +1,37 @@
+// Where every sample the row kernels read lies in a row's window, at the
+// strip's first column: worked out once a row, not once a chunk of columns.
+// Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "plugin/engine/RowWindow.h"
+#include "plugin/engine/SmoothingPlan.h"
+
+// The two samples of one plan offset, in the red-green and the blue planes.
+struct PairAddresses {
+    const int16_t* plusRedGreen;
+    const int16_t* plusBlue;
+    const int16_t* minusRedGreen;
+    const int16_t* minusBlue;
+};
+
+// The two samples of one line entry, in the plane of whole pixels.
+struct LineAddresses {
+    const int16_t* plus;
+    const int16_t* minus;
+};
+
+struct RowSamples {
+    const int16_t* centreRedGreen = nullptr;
+    const int16_t* centreBlue = nullptr;
+    const int16_t* centrePixels = nullptr;
+    // One per plan offset.
+    std::vector<PairAddresses> pairs;
+    // One per plan line entry.
+    std::vector<LineAddresses> lines;
+};
+
+// Fills `samples` for the row the window is centred on.
+void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSamples& samples);
