@@ -140,6 +140,8 @@ AVX2_CODE void bestOf(const SmoothingPlan& plan, const int32_t* errors, int32_t 
 
 AVX2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
     int32_t i = 0;
+    for (; i + 32 <= count; i += 32)
+        bestOf<4>(plan, errors, i, best);
     for (; i + 16 <= count; i += 16)
         bestOf<2>(plan, errors, i, best);
     for (; i < count; i += 8)
