@@ -36,6 +36,50 @@ AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const LineAddresses* lines
     return sums;
 }
 
+// The line sums of every column of a chunk, for plans whose directions all
+// have Lines lines with the same ring weights: the weights stay in registers
+// and the rings are unrolled.
+template <int Lines>
+AVX2_CODE void uniformLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
+                               const int32_t* best, int32_t (*sums)[8]) {
+    constexpr int pairs = (Lines + 1) / 2;
+    __m256i weights[pairs];
+    for (int p = 0; p < pairs; ++p)
+        weights[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&plan.pairs[p]));
+    for (int32_t i = 0; i < count; ++i) {
+        const LineAddresses* line = lines + best[i] * Lines;
+        const int32_t x = x0 + i;
+        __m256i sum = _mm256_setzero_si256();
+        for (int p = 0; p < pairs; ++p) {
+            const __m128i second = 2 * p + 1 < Lines ? pairSum(line, 2 * p + 1, x) : _mm_setzero_si128();
+            const __m128i both = _mm_unpacklo_epi16(pairSum(line, 2 * p, x), second);
+            const __m256i twice = _mm256_inserti128_si256(_mm256_castsi128_si256(both), both, 1);
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(twice, weights[p]));
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), sum);
+    }
+}
+
+// The line sums of every column of a chunk, into sums[i].
+AVX2_CODE void chunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
+                             const int32_t* best, int32_t (*sums)[8]) {
+    switch (plan.uniformLines) {
+    case 2: return uniformLineSums<2>(plan, lines, x0, count, best, sums);
+    case 3: return uniformLineSums<3>(plan, lines, x0, count, best, sums);
+    case 4: return uniformLineSums<4>(plan, lines, x0, count, best, sums);
+    case 5: return uniformLineSums<5>(plan, lines, x0, count, best, sums);
+    case 6: return uniformLineSums<6>(plan, lines, x0, count, best, sums);
+    case 7: return uniformLineSums<7>(plan, lines, x0, count, best, sums);
+    case 8: return uniformLineSums<8>(plan, lines, x0, count, best, sums);
+    case 9: return uniformLineSums<9>(plan, lines, x0, count, best, sums);
+    case 10: return uniformLineSums<10>(plan, lines, x0, count, best, sums);
+    case 11: return uniformLineSums<11>(plan, lines, x0, count, best, sums);
+    default:
+        for (int32_t i = 0; i < count; ++i)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, lines, x0 + i, best[i]));
+    }
+}
+
 // Every value below stays a non-negative integer under 2^26: work values are
 // at most 4080 and the blends' weights at most 12288.
 
@@ -185,8 +229,7 @@ AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& sa
                                  const int32_t* best, int16_t* target) {
     const LineAddresses* lines = samples.lines.data();
     alignas(32) int32_t sums[chunkColumns][8];
-    for (int32_t i = 0; i < count; ++i)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, lines, x0 + i, best[i]));
+    chunkLineSums(plan, lines, x0, count, best, sums);
     // the last group's spare lanes compute from zeros and are never stored
     for (int32_t i = count; i % 8 != 0; ++i)
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), _mm256_setzero_si256());

@@ -85,6 +85,22 @@ bool hasTerm(const SmoothingPlan& plan, int direction, const ErrorTerm& term) {
     return false;
 }
 
+// Every direction's k-th line weighs what direction 0's does.
+int32_t uniformLineCount(const SmoothingPlan& plan) {
+    const int32_t lines = plan.lineStart[1] - plan.lineStart[0];
+    for (int d = 1; d < kernelDirections; ++d) {
+        if (plan.lineStart[d + 1] - plan.lineStart[d] != lines)
+            return 0;
+        for (int32_t k = 0; k < lines; ++k) {
+            const LineSample& first = plan.lines[k];
+            const LineSample& other = plan.lines[plan.lineStart[d] + k];
+            if (other.wide != first.wide || other.narrow != first.narrow)
+                return 0;
+        }
+    }
+    return lines;
+}
+
 // Each direction's terms have distinct offsets, so equal counts and every
 // term found in the other direction make the same set.
 bool sameTerms(const SmoothingPlan& plan, int first, int second) {
@@ -121,6 +137,7 @@ SmoothingPlan planFor(const KernelTable& table) {
         planDirection(plan, table, d);
     plan.termStart[kernelDirections] = static_cast<int32_t>(plan.terms.size());
     plan.pairStart[kernelDirections] = static_cast<int32_t>(plan.pairs.size());
+    plan.uniformLines = uniformLineCount(plan);
     for (int d = 1; d < kernelDirections; ++d) {
         for (int lower = 0; lower < d && !plan.repeats[d]; ++lower)
             plan.repeats[d] = !plan.repeats[lower] && sameTerms(plan, lower, d);

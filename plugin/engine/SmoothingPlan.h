@@ -83,6 +83,10 @@ struct alignas(64) SmoothingPlan {
     // an odd ring out is paired with a weight of 0.
     std::vector<RingPairWeights> pairs;
     int32_t pairStart[kernelDirections + 1] = {};
+    // The lines of each direction when every direction has as many, ring by
+    // ring with the same weights (as the kernel table makes them): then
+    // direction 0's ring weights serve them all. 0 otherwise.
+    int32_t uniformLines = 0;
 };
 
 SmoothingPlan planFor(const KernelTable& table);

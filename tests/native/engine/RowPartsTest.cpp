@@ -167,6 +167,41 @@ TEST(RowSmoother, RowsHeldFromTheRangeAboveServeOnlyTheSamePass) {
     EXPECT_NE(atOnce[size_t(strip.first) * 3], 0);
 }
 
+// The kernels take a short cut when every direction weighs its rings alike,
+// as the kernel table always makes them; a plan that does not must still be
+// smoothed alike by every form.
+TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
+    const int32_t width = 53;
+    const int32_t height = 21;
+    KernelTable table;
+    table.prepare(100 + 18, 0, width, height);
+    ASSERT_EQ(planFor(table).uniformLines, table.rings - 1);
+    table.wideWeight[3 * kernelDirections + 5] += 7;
+    table.narrowWeight[2 * kernelDirections + 9] += 3;
+    const SmoothingPlan plan = planFor(table);
+    ASSERT_EQ(plan.uniformLines, 0);
+    std::mt19937 random(11);
+    std::vector<int16_t> source(size_t(width) * height * 3);
+    for (int16_t& value : source)
+        value = int16_t(random() % 4081);
+    const auto smooth = [&] {
+        std::vector<int16_t> target(source.size());
+        RowScratch scratch;
+        smoothBand({&plan, &activeRowKernels(), source.data(), target.data(), width, height}, scratch, 0, height,
+                   {0, width});
+        return target;
+    };
+    const KernelLevel saved = activeKernelLevel();
+    ASSERT_TRUE(chooseKernelLevel(KernelLevel::portable));
+    const std::vector<int16_t> expected = smooth();
+    for (KernelLevel level : {KernelLevel::sse2, KernelLevel::avx2}) {
+        if (chooseKernelLevel(level)) {
+            EXPECT_TRUE(smooth() == expected) << "level " << int(level);
+        }
+    }
+    chooseKernelLevel(saved);
+}
+
 TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
     RowWorkers workers(3);
     ASSERT_EQ(workers.threadCount(), 4);
