@@ -43,7 +43,9 @@ AVX2_CODE void pairGroups(const PairAddresses* pairAddresses, size_t pairs, cons
         centreB[g] = loadPixels(samples.centreBlue + 2 * x + 16 * g);
     }
     for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
-        const PairAddresses& s = pairAddresses[k];
+        // a copy: the stores below may alias anything, and would make the
+        // addresses be read again for every group
+        const PairAddresses s = pairAddresses[k];
         for (int g = 0; g < Groups; ++g) {
             const int32_t at = 2 * x + 16 * g;
             const __m256i sum =
@@ -61,6 +63,8 @@ AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, 
         const PairAddresses* pairAddresses = samples.pairs.data() + first;
         int32_t* out = errors + first * chunkColumns;
         int32_t i = 0;
+        for (; i + 32 <= count; i += 32)
+            pairGroups<4>(pairAddresses, pairs, samples, x0 + i, out + i);
         for (; i + 16 <= count; i += 16)
             pairGroups<2>(pairAddresses, pairs, samples, x0 + i, out + i);
         for (; i < count; i += 8)
