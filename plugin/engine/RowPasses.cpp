@@ -93,9 +93,34 @@ void storePixel(const FilterJob& job, int32_t y, int32_t x, const int16_t* work)
     writeDestination(job, y, x, value, source);
 }
 
+// Row y at 100% without a selection: each smoothed value straight to its
+// place, the transparency plane copied from the source.
+void storeRowPlainly(const FilterJob& job, int32_t y, const int16_t* work) {
+    uint8_t* target = job.outputPixels + static_cast<ptrdiff_t>(y) * job.outputRowBytes;
+    // held in locals: a byte store could change the job, as far as the compiler knows
+    const int32_t width = job.regionWidth;
+    const int32_t planes = job.planes;
+    if (planes <= 3) {
+        for (int32_t i = 0; i < 3 * width; ++i)
+            target[i] = toByte(work[i]);
+        return;
+    }
+    const uint8_t* source = sourcePixelAt(job, y, 0);
+    for (int32_t x = 0; x < width; ++x, work += 3, target += planes, source += planes) {
+        for (int c = 0; c < 3; ++c)
+            target[c] = toByte(work[c]);
+        target[3] = source[3];
+    }
+}
+
 void storeBand(const FilterJob& job, Band band) {
+    const bool plainly = engineState.zoom != 200 && !maskPresent();
     for (int32_t y = band.first; y < band.end; ++y) {
         const int16_t* work = engineState.workB + static_cast<ptrdiff_t>(y) * kernelTable.width * 3;
+        if (plainly) {
+            storeRowPlainly(job, y, work);
+            continue;
+        }
         for (int32_t x = 0; x < job.regionWidth; ++x, work += 3)
             storePixel(job, y, x, work);
     }
