@@ -77,4 +77,4 @@ int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int
     return chosen;
 }
 
-const RowKernels portableRowKernels = {pairErrors, bestDirections, finishColumns};
+const RowKernels portableRowKernels = {pairErrors, bestDirections, finishColumns, spreadPixelsPlainly};

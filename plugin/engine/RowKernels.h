@@ -29,6 +29,8 @@ struct RowKernels {
     // (the pixel at column x0 of the output row).
     void (*finishColumns)(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                           const int32_t* best, int16_t* target);
+    // Copies a working-buffer row into a window's planes.
+    SpreadPixels spreadPixels;
 };
 
 enum class KernelLevel { portable, sse2, avx2 };

@@ -26,7 +26,7 @@ void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow
     const WindowShape shape = {work.from, work.width, work.height, work.plan->reach, strip.first, strip.end};
     // every pass starts at row 0: rows held from before then are another pass's
     if (firstRow == 0 || !scratch.window.has(shape))
-        scratch.window.reset(shape);
+        scratch.window.reset(shape, work.kernels->spreadPixels);
     scratch.errors.reserveUnkept(work.plan->offsets.size() * chunkColumns);
     scratch.best.reserveUnkept(chunkColumns);
     for (int32_t y = firstRow; y < endRow; ++y) {

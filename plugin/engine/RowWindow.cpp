@@ -15,8 +15,22 @@ int32_t roundUp(int32_t pixels) {
 
 }  // namespace
 
-void RowWindow::reset(const WindowShape& shape) {
+void spreadPixelsPlainly(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole) {
+    for (int32_t x = 0; x < count; ++x, source += 3) {
+        redGreen[2 * x] = source[0];
+        redGreen[2 * x + 1] = source[1];
+        blue[2 * x] = source[2];
+        blue[2 * x + 1] = 0;
+        whole[4 * x] = source[0];
+        whole[4 * x + 1] = source[1];
+        whole[4 * x + 2] = source[2];
+        whole[4 * x + 3] = 0;
+    }
+}
+
+void RowWindow::reset(const WindowShape& shape, SpreadPixels spread) {
     shape_ = shape;
+    spread_ = spread;
     width_ = shape.width;
     height_ = shape.height;
     reach_ = shape.reach;
@@ -51,25 +65,14 @@ void RowWindow::loadRow(int32_t row) {
     const int32_t start = shape_.firstColumn - lead_;
     const int32_t inside = clampTo(-start, 0, paddedWidth_);
     const int32_t beyond = clampTo(width_ - start, inside, paddedWidth_);
-    const auto put = [&](int32_t x, const int16_t* source) {
-        redGreen[2 * x] = source[0];
-        redGreen[2 * x + 1] = source[1];
-        blue[2 * x] = source[2];
-        blue[2 * x + 1] = 0;
-        whole[4 * x] = source[0];
-        whole[4 * x + 1] = source[1];
-        whole[4 * x + 2] = source[2];
-        whole[4 * x + 3] = 0;
-    };
     for (int32_t x = 0; x < inside; ++x)
-        put(x, pixels);
+        spreadPixelsPlainly(pixels, 1, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
     // the columns within the region, without a test
-    const int16_t* source = pixels + static_cast<ptrdiff_t>(start + inside) * 3;
-    for (int32_t x = inside; x < beyond; ++x, source += 3)
-        put(x, source);
+    spread_(pixels + static_cast<ptrdiff_t>(start + inside) * 3, beyond - inside, redGreen + 2 * inside,
+            blue + 2 * inside, whole + 4 * inside);
     const int16_t* last = pixels + static_cast<size_t>(width_ - 1) * 3;
     for (int32_t x = beyond; x < paddedWidth_; ++x)
-        put(x, last);
+        spreadPixelsPlainly(last, 1, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
 }
 
 void RowWindow::centreOn(int32_t y) {

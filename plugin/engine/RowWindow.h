@@ -18,6 +18,14 @@
 // Pixels a row kernel may read beyond the last column, on top of the reach.
 constexpr int32_t windowOverrun = 16;
 
+// Copies `count` pixels of 3 values into the window's three planes: red and
+// green pairs, blue and zero pairs, and all three with a zero.
+using SpreadPixels = void (*)(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue,
+                              int16_t* whole);
+
+// The plain form of SpreadPixels.
+void spreadPixelsPlainly(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole);
+
 // What a window holds: which buffer, its size, how far samples reach, and
 // the strip of columns firstColumn up to (not including) endColumn.
 struct WindowShape {
@@ -31,8 +39,8 @@ struct WindowShape {
 
 class RowWindow {
 public:
-    // Starts over on a shape; no row is held.
-    void reset(const WindowShape& shape);
+    // Starts over on a shape; no row is held. Rows are copied in with `spread`.
+    void reset(const WindowShape& shape, SpreadPixels spread = spreadPixelsPlainly);
     // Whether the window was last reset to this shape.
     bool has(const WindowShape& shape) const;
     // Makes the rows y - reach to y + reach available, clamped to the region.
@@ -51,6 +59,7 @@ private:
     int16_t* slotOf(int32_t row) { return storage_.data() + static_cast<size_t>(row % slots_) * slotValues_; }
 
     WindowShape shape_ = {};
+    SpreadPixels spread_ = spreadPixelsPlainly;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t reach_ = 0;

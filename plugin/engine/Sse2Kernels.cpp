@@ -121,6 +121,6 @@ SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowSamples& sample
 
 }  // namespace
 
-const RowKernels sse2RowKernels = {pairErrors, bestDirections, finishColumns};
+const RowKernels sse2RowKernels = {pairErrors, bestDirections, finishColumns, spreadPixelsPlainly};
 
 #endif
