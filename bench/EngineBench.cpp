@@ -8,8 +8,9 @@
 //   glissade_bench --preview RADIUS THREADS RUNS
 //                              only the row engine's 600 x 600 preview, RUNS
 //                              times over (for a profiler)
-//   glissade_bench --final RADIUS THREADS RUNS
-//                              only the plug-in's final run of 5000 x 3000
+//   glissade_bench --final RADIUS THREADS RUNS [WIDTH HEIGHT]
+//                              only the plug-in's final run, of 5000 x 3000
+//                              unless a size is given
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +141,8 @@ int previewOnly(int radius, int threads, int runs) {
 }
 
 // The large final run alone, through the plug-in's entry points.
-int finalOnly(int radius, int threads, int runs) {
-    const Image image = syntheticPhoto(5000, 3000);
+int finalOnly(int radius, int threads, int runs, int width, int height) {
+    const Image image = syntheticPhoto(width, height);
     Image output = image;
     setEngineThreadCount(threads);
     const SmoothSettings settings = {radius, 0};
@@ -150,7 +151,8 @@ int finalOnly(int radius, int threads, int runs) {
             timed([&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess; });
         if (!timing.ok)
             return 1;
-        std::printf("5000x3000 final, radius %d, %d thread(s): %.1f ms\n", radius, threads, timing.seconds * 1e3);
+        std::printf("%dx%d final, radius %d, %d thread(s): %.1f ms\n", width, height, radius, threads,
+                    timing.seconds * 1e3);
     }
     return 0;
 }
@@ -160,8 +162,9 @@ int finalOnly(int radius, int threads, int runs) {
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--preview") == 0)
         return previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
-    if (argc == 5 && std::strcmp(argv[1], "--final") == 0)
-        return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--final") == 0)
+        return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 7 ? std::atoi(argv[5]) : 5000,
+                         argc == 7 ? std::atoi(argv[6]) : 3000);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const char* buildType = GLISSADE_BUILD_TYPE;
     std::printf("build type: %s, row kernels: %s, cores: %u\n",
