@@ -17,6 +17,10 @@ EngineThreads::~EngineThreads() {
     workers_.reset();
 }
 
+bool EngineThreads::active() {
+    return innermost != nullptr;
+}
+
 RowWorkers* EngineThreads::workers() {
     if (!innermost || engineThreadCount() < 2)
         return nullptr;

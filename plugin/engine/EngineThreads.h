@@ -19,6 +19,8 @@ public:
     EngineThreads(const EngineThreads&) = delete;
     EngineThreads& operator=(const EngineThreads&) = delete;
 
+    // Whether a scope is open on this module's filter thread.
+    static bool active();
     // The helpers of the innermost scope, started now if this is their first
     // use; null without a scope or when one thread is all there is to use.
     static RowWorkers* workers();

@@ -7,7 +7,7 @@ namespace {
 int threadSetting = 0;
 
 // How long a thread spins for the next event before it sleeps.
-constexpr std::chrono::microseconds spinTime(200);
+constexpr std::chrono::microseconds spinTime(2000);
 
 // A hint to the processor that this thread is only waiting.
 inline void pauseBriefly() {
@@ -28,6 +28,8 @@ bool spinUntil(const Ready& ready) {
         }
         if (std::chrono::steady_clock::now() >= end)
             return ready();
+        // whatever else wants this core gets it
+        std::this_thread::yield();
     }
 }
 

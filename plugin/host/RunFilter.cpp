@@ -1,5 +1,7 @@
 #include "RunFilter.h"
 
+#include <optional>
+
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/SmoothingPass.h"
@@ -68,8 +70,12 @@ int16_t runFinal(FilterJob& job) {
 int16_t runFilter(FilterJob& job) {
     if (!job.context)
         return resultSuccess;
-    // helper threads, if the run wants any, live no longer than this call
-    EngineThreads threads;
+    // helper threads, if the run wants any, live no longer than this call,
+    // unless an enclosing scope (the continue call, whose dialog may run many
+    // previews) already keeps some
+    std::optional<EngineThreads> threads;
+    if (!EngineThreads::active())
+        threads.emplace();
     // the dialog side supplies the preview path along with its preview area
     if (job.context->previewArea)
         return previewHooks.runPreview ? previewHooks.runPreview(job) : resultSuccess;

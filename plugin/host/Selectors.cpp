@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/Memory.h"
 #include "plugin/host/PlugInContext.h"
@@ -145,6 +146,9 @@ int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps) {
     if (!sizeUsable || !hostBuffersUsable(record, width, plugInState.requestedPlanes))
         return resultMemoryFull;
 
+    // one set of helper threads for every preview of the dialog and the final
+    // run: starting a thread can take milliseconds in a host with many modules
+    EngineThreads threads;
     const int16_t result = runWithJob(record, bufferBytes, steps);
     if (result == resultSuccess)
         emptyHostRects(record);
