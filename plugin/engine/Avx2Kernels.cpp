@@ -1,6 +1,6 @@
-// The row kernels in AVX2: eight columns of pair errors per step, a block of
-// pairs for each group of columns, and eight columns of direction errors per
-// vector. Called only when the processor has AVX2 and FMA.
+// The row kernels in AVX2: pair errors eight columns a vector, up to four
+// vectors for each pair, and direction errors eight columns a vector, up to
+// four vectors at a time. Called only when the processor has AVX2 and FMA.
 #include "RowKernels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -152,37 +152,8 @@ AVX2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, 
         bestOf<1>(plan, errors, i, best);
 }
 
-// Red, green, blue and a zero for two pixels whose six values start the
-// 16 bytes of `v`.
-AVX2_CODE __m128i wholePair(__m128i v) {
-    return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1));
-}
-
-// Eight pixels at a time: the three planes are rearrangements of the same four
-// vectors of whole pixels.
-AVX2_CODE void spreadPixels(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole) {
-    int32_t x = 0;
-    for (; x + 8 <= count; x += 8, source += 24) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 8));
-        const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16));
-        const __m128i pixels[4] = {wholePair(first), wholePair(_mm_alignr_epi8(second, first, 12)),
-                                   wholePair(_mm_alignr_epi8(third, second, 8)), wholePair(_mm_srli_si128(third, 4))};
-        for (int p = 0; p < 4; ++p)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(whole + 4 * x + 8 * p), pixels[p]);
-        for (int h = 0; h < 2; ++h) {
-            // red-green pairs are the even 32-bit lanes, blue-zero pairs the odd ones
-            const __m128i low = _mm_shuffle_epi32(pixels[2 * h], _MM_SHUFFLE(3, 1, 2, 0));
-            const __m128i high = _mm_shuffle_epi32(pixels[2 * h + 1], _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(redGreen + 2 * x + 8 * h), _mm_unpacklo_epi64(low, high));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + 2 * x + 8 * h), _mm_unpackhi_epi64(low, high));
-        }
-    }
-    spreadPixelsPlainly(source, count - x, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
-}
-
 }  // namespace
 
-const RowKernels avx2RowKernels = {pairErrors, bestDirections, avx2FinishColumns, spreadPixels};
+const RowKernels avx2RowKernels = {pairErrors, bestDirections, avx2FinishColumns, avx2SpreadPixels};
 
 #endif

@@ -52,3 +52,4 @@ extern const RowKernels avx2RowKernels;
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
 void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                        const int32_t* best, int16_t* target);
+void avx2SpreadPixels(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole);
