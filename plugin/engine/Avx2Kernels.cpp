@@ -26,6 +26,14 @@ AVX2_CODE __m256i distances(const int16_t* redGreen, const int16_t* blue, __m256
     return _mm256_add_epi32(_mm256_madd_epi16(rg, rg), _mm256_madd_epi16(b, b));
 }
 
+// Four groups of columns keep eight centres in registers: only x86-64 has the
+// sixteen vector registers for that and the work besides.
+#if defined(__x86_64__)
+constexpr bool wideRegisterFile = true;
+#else
+constexpr bool wideRegisterFile = false;
+#endif
+
 // Pairs looked at together for each group of columns: the centre is loaded
 // once for all of them.
 constexpr size_t pairBlock = 64;
@@ -63,7 +71,7 @@ AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, 
         const PairAddresses* pairAddresses = samples.pairs.data() + first;
         int32_t* out = errors + first * chunkColumns;
         int32_t i = 0;
-        for (; i + 32 <= count; i += 32)
+        for (; wideRegisterFile && i + 32 <= count; i += 32)
             pairGroups<4>(pairAddresses, pairs, samples, x0 + i, out + i);
         for (; i + 16 <= count; i += 16)
             pairGroups<2>(pairAddresses, pairs, samples, x0 + i, out + i);
