@@ -24,6 +24,13 @@ HBITMAP createBlankCanvas(HDC dc, uint32_t id, int& width, int& height) {
     width = static_cast<int>(id & 0x3FF);
     height = static_cast<int>((id >> 16) & 0x3FF);
     BITMAPINFOHEADER header = {};
+    return createTopDownBitmap(dc, width, height, header);
+}
+
+} // namespace
+
+HBITMAP createTopDownBitmap(HDC dc, int width, int height, BITMAPINFOHEADER& header) {
+    header = BITMAPINFOHEADER{};
     header.biSize = sizeof header;
     header.biWidth = width;
     header.biHeight = -height;  // rows top-down
@@ -32,8 +39,6 @@ HBITMAP createBlankCanvas(HDC dc, uint32_t id, int& width, int& height) {
     header.biCompression = BI_RGB;
     return CreateDIBitmap(dc, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
 }
-
-} // namespace
 
 void loadSkinBitmap(SkinBitmap& bitmap, HINSTANCE instance, HDC dc, uint32_t id) {
     if (BitmapCacheEntry* entry = findLoaded(id)) {

@@ -36,6 +36,10 @@ extern BitmapCacheEntry bitmapCache[bitmapCacheSize];
 // height (id >> 16) & 0x3FF.
 void loadSkinBitmap(SkinBitmap& bitmap, HINSTANCE instance, HDC dc, uint32_t id);
 
+// A 24-bit device bitmap of width x height, rows top-down, compatible with dc;
+// header describes it (for copying pixels in and out); null when it cannot be made.
+HBITMAP createTopDownBitmap(HDC dc, int width, int height, BITMAPINFOHEADER& header);
+
 // Gives up the object's use of its DC and bitmap; the last user deletes them.
 // The object is left empty, so a second release does nothing.
 void releaseSkinBitmap(SkinBitmap& bitmap);

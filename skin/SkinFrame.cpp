@@ -70,13 +70,7 @@ void SkinFrame::createBackBuffer(HWND window) {
 
     HDC dc = GetDC(window);
     BITMAPINFOHEADER header = {};
-    header.biSize = sizeof header;
-    header.biWidth = frameRect.right;
-    header.biHeight = -frameRect.bottom;  // rows top-down
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    backBuffer = CreateDIBitmap(dc, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    backBuffer = createTopDownBitmap(dc, frameRect.right, frameRect.bottom, header);
     context->backBufferDC = CreateCompatibleDC(dc);
     if (backBuffer)
         SelectObject(context->backBufferDC, backBuffer);

@@ -31,14 +31,12 @@ void spreadPixelsPlainly(const int16_t* source, int32_t count, int16_t* redGreen
 void RowWindow::reset(const WindowShape& shape, SpreadPixels spread) {
     shape_ = shape;
     spread_ = spread;
-    width_ = shape.width;
-    height_ = shape.height;
-    reach_ = shape.reach;
+    const int32_t reach = shape.reach;
     // rows are never needed from farther than the reach on either side
-    slots_ = 2 * reach_ + 1;
+    slots_ = 2 * reach + 1;
     // the strip's first column starts a cache line, and so does every row
-    lead_ = reach_ + (alignedPixels - reach_ % alignedPixels) % alignedPixels;
-    paddedWidth_ = roundUp(lead_ + shape.endColumn - shape.firstColumn + reach_ + windowOverrun);
+    lead_ = reach + (alignedPixels - reach % alignedPixels) % alignedPixels;
+    paddedWidth_ = roundUp(lead_ + shape.endColumn - shape.firstColumn + reach + windowOverrun);
     slotValues_ = static_cast<size_t>(paddedWidth_) * 8;
     // kept from the last shape when large enough: every row is loaded before it is read
     storage_.reserveUnkept(slotValues_ * slots_);
@@ -56,7 +54,7 @@ bool RowWindow::has(const WindowShape& shape) const {
 }
 
 void RowWindow::loadRow(int32_t row) {
-    const int16_t* pixels = shape_.buffer + static_cast<size_t>(row) * width_ * 3;
+    const int16_t* pixels = shape_.buffer + static_cast<size_t>(row) * shape_.width * 3;
     int16_t* redGreen = slotOf(row);
     int16_t* blue = redGreen + 2 * paddedWidth_;
     int16_t* whole = blue + 2 * paddedWidth_;
@@ -64,20 +62,21 @@ void RowWindow::loadRow(int32_t row) {
     // repeats the nearest pixel of the row
     const int32_t start = shape_.firstColumn - lead_;
     const int32_t inside = clampTo(-start, 0, paddedWidth_);
-    const int32_t beyond = clampTo(width_ - start, inside, paddedWidth_);
+    const int32_t beyond = clampTo(shape_.width - start, inside, paddedWidth_);
     for (int32_t x = 0; x < inside; ++x)
         spreadPixelsPlainly(pixels, 1, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
     // the columns within the region, without a test
     spread_(pixels + static_cast<ptrdiff_t>(start + inside) * 3, beyond - inside, redGreen + 2 * inside,
             blue + 2 * inside, whole + 4 * inside);
-    const int16_t* last = pixels + static_cast<size_t>(width_ - 1) * 3;
+    const int16_t* last = pixels + static_cast<size_t>(shape_.width - 1) * 3;
     for (int32_t x = beyond; x < paddedWidth_; ++x)
         spreadPixelsPlainly(last, 1, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
 }
 
 void RowWindow::centreOn(int32_t y) {
-    const int32_t low = clampTo(y - reach_, 0, height_ - 1);
-    const int32_t high = clampTo(y + reach_, 0, height_ - 1);
+    const int32_t reach = shape_.reach;
+    const int32_t low = clampTo(y - reach, 0, shape_.height - 1);
+    const int32_t high = clampTo(y + reach, 0, shape_.height - 1);
     // rows still held from the last centre are kept; the ring has room for all
     const bool keep = first_ <= last_ && low >= first_ && low <= last_ + 1;
     for (int32_t row = keep ? last_ + 1 : low; row <= high; ++row)
@@ -85,10 +84,10 @@ void RowWindow::centreOn(int32_t y) {
     if (!keep || high > last_)
         last_ = high;
     first_ = low;
-    for (int32_t dy = -reach_; dy <= reach_; ++dy) {
-        const int16_t* slot = slotOf(clampTo(y + dy, 0, height_ - 1));
-        redGreenRows_[dy + reach_] = slot + 2 * lead_;
-        blueRows_[dy + reach_] = slot + 2 * paddedWidth_ + 2 * lead_;
-        pixelRows_[dy + reach_] = slot + 4 * paddedWidth_ + 4 * lead_;
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+        const int16_t* slot = slotOf(clampTo(y + dy, 0, shape_.height - 1));
+        redGreenRows_[dy + reach] = slot + 2 * lead_;
+        blueRows_[dy + reach] = slot + 2 * paddedWidth_ + 2 * lead_;
+        pixelRows_[dy + reach] = slot + 4 * paddedWidth_ + 4 * lead_;
     }
 }

@@ -48,11 +48,11 @@ public:
     void centreOn(int32_t y);
 
     // Red and green of the row dy away from the centre row, at the strip's first column.
-    const int16_t* redGreen(int32_t dy) const { return redGreenRows_[dy + reach_]; }
+    const int16_t* redGreen(int32_t dy) const { return redGreenRows_[dy + shape_.reach]; }
     // Blue and zero of the row dy away from the centre row, at the strip's first column.
-    const int16_t* blue(int32_t dy) const { return blueRows_[dy + reach_]; }
+    const int16_t* blue(int32_t dy) const { return blueRows_[dy + shape_.reach]; }
     // Red, green, blue and zero of the row dy away from the centre row, at the strip's first column.
-    const int16_t* pixels(int32_t dy) const { return pixelRows_[dy + reach_]; }
+    const int16_t* pixels(int32_t dy) const { return pixelRows_[dy + shape_.reach]; }
 
 private:
     void loadRow(int32_t row);
@@ -60,9 +60,6 @@ private:
 
     WindowShape shape_ = {};
     SpreadPixels spread_ = spreadPixelsPlainly;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    int32_t reach_ = 0;
     // Window columns before the strip's first: at least the reach.
     int32_t lead_ = 0;
     int32_t slots_ = 0;
