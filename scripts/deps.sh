@@ -3,6 +3,7 @@
 set -eu
 
 PACKAGES="cmake make g++ googletest libbenchmark-dev libpng-dev pkg-config
+libjpeg62-turbo-dev libtiff-dev zip
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 wine64 xvfb xauth x11-apps imagemagick icoutils python3 python3-pefile fp-utils-3.2.2

@@ -13,6 +13,7 @@
 #include "plugin/host/RunFilter.h"
 #include "plugin/params/HelpFile.h"
 #include "plugin/params/PresetStore.h"
+#include "resources/ProductVersion.h"
 #include "skin/BitmapButton.h"
 #include "skin/Drawing.h"
 #include "skin/ImageCheckBox.h"
@@ -28,7 +29,7 @@ int(WINAPI* dialogMessageBox)(HWND, const char*, const char*, UINT) = MessageBox
 namespace {
 
 constexpr int presetListId = 1033;
-constexpr const char* dialogCaption = "Oakhurst Glissade 1.40";
+constexpr const char* dialogCaption = "Oakhurst Glissade " GLISSADE_VERSION;
 
 enum Command {
     commandApply = 1,

@@ -2,16 +2,30 @@
 
 #include <new>
 
-bool allocateImage(Image& image, int width, int height, int channels, std::string& error) {
+namespace {
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+bool supportedSize(int width, int height, std::string& error) {
     if (width < 1 || height < 1) {
         error = "the image has no pixels";
         return false;
     }
     if (width > maxImageSide || height > maxImageSide) {
-        error = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels; at most " + std::to_string(maxImageSide) + " pixels a side are supported";
+        error = "the image is " + sizeText(width, height) + "; at most " + std::to_string(maxImageSide) +
+                " pixels a side are supported";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool allocateImage(Image& image, int width, int height, int channels, std::string& error) {
+    if (!supportedSize(width, height, error))
+        return false;
     image.width = width;
     image.height = height;
     image.channels = channels;
@@ -22,4 +36,15 @@ bool allocateImage(Image& image, int width, int height, int channels, std::strin
         return false;
     }
     return true;
+}
+
+bool acceptDeclaredSize(int width, int height, uint64_t codedBytes, uint64_t fileBytes,
+                        uint64_t mostCodedBytesPerFileByte, std::string& error) {
+    if (!supportedSize(width, height, error))
+        return false;
+    if (codedBytes / mostCodedBytesPerFileByte <= fileBytes)
+        return true;
+    error = "the file is truncated: its header declares " + sizeText(width, height) + " but its " +
+            std::to_string(fileBytes) + " bytes cannot hold them";
+    return false;
 }

@@ -1,5 +1,5 @@
 // An 8-bit image held the way files carry it: rows of width x channels bytes,
-// no padding.
+// no padding; and what the file said about it that a user would miss if lost.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,22 @@ struct Image {
     // 1 gray, 3 RGB, 4 RGB with alpha.
     int channels = 0;
     std::vector<uint8_t> pixels;
+    // The colour profile, as an ICC profile's bytes; empty when none.
+    std::string iccProfile;
+    // The EXIF block from its TIFF header ("II" or "MM") on; empty when none.
+    std::string exif;
+    // EXIF orientation 1 to 8 where the file said so; 0 when it did not.
+    int orientation = 0;
 
     int rowBytes() const { return width * channels; }
 };
 
 // Sizes the image, or says why it cannot be held.
 bool allocateImage(Image& image, int width, int height, int channels, std::string& error);
+
+// Says why a header's width x height cannot be taken: a side out of range, or
+// a file of `fileBytes` that cannot hold the pixels, coded in `codedBytes`,
+// when even the densest coding, `mostCodedBytesPerFileByte`, falls short.
+// Checked before anything of the declared size is allocated.
+bool acceptDeclaredSize(int width, int height, uint64_t codedBytes, uint64_t fileBytes,
+                        uint64_t mostCodedBytesPerFileByte, std::string& error);

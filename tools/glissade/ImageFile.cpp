@@ -1,58 +1,100 @@
 #include "ImageFile.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
+#include <sys/stat.h>
 
+#include "AtomicFile.h"
+#include "FileFormat.h"
+#include "JpegFile.h"
 #include "NetpbmFile.h"
 #include "PngFile.h"
+#include "TiffFile.h"
 
 namespace {
 
-const char pngSignature[] = "\x89PNG";
-
-bool startsLikePng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char start[4] = {};
-    in.read(start, sizeof start);
-    return in.gcount() == 4 && std::equal(start, start + 4, pngSignature);
+std::string firstBytes(FILE* file) {
+    char start[formatSignatureBytes] = {};
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    std::rewind(file);
+    return std::string(start, got);
 }
 
-std::string lowerExtension(const std::string& path) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "";
-    std::string extension = path.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+// The reader for what the name asks for; a file of another kind is refused by name.
+bool readKnownFormat(FileFormat format, const InputFile& input, Image& image, std::string& error) {
+    const FileFormat content = formatOfContent(firstBytes(input.file));
+    if (format == FileFormat::unknown)
+        format = content;
+    const bool matches = content == format || (isNetpbm(format) && isNetpbm(content));
+    if (format != FileFormat::unknown && !matches) {
+        error = std::string("not a ") + formatName(format) + " file: " +
+                (content == FileFormat::unknown ? std::string("it does not start with the ") + formatName(format) +
+                                                      " signature"
+                                                : std::string("it holds a ") + formatName(content) + " image");
+        return false;
+    }
+    switch (format) {
+    case FileFormat::png:
+        return readPng(input, image, error);
+    case FileFormat::jpeg:
+        return readJpeg(input, image, error);
+    case FileFormat::tiff:
+        return readTiff(input, image, error);
+    default:
+        return readNetpbm(input, image, error);
+    }
+}
+
+bool writeFormat(FileFormat format, FILE* file, const Image& image, const WriteSettings& settings,
+                 std::string& error) {
+    switch (format) {
+    case FileFormat::png:
+        return writePng(file, image, error);
+    case FileFormat::jpeg:
+        return writeJpeg(file, image, settings.jpegQuality, error);
+    case FileFormat::tiff:
+        return writeTiff(file, image, error);
+    case FileFormat::pam:
+        return writePam(file, image, error);
+    case FileFormat::ppm:
+        return writePpm(file, image, error);
+    case FileFormat::pgm:
+        return writePgm(file, image, error);
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
 bool readImage(const std::string& path, Image& image, std::string& error) {
-    if (!std::ifstream(path, std::ios::binary)) {
-        error = "cannot open " + path;
+    InputFile input;
+    input.file = std::fopen(path.c_str(), "rb");
+    struct stat status {};
+    if (!input.file || fstat(fileno(input.file), &status) != 0) {
+        error = systemError("cannot open " + path);
+        if (input.file)
+            std::fclose(input.file);
         return false;
     }
-    const bool done = startsLikePng(path) ? readPng(path, image, error) : readNetpbm(path, image, error);
+    if (S_ISDIR(status.st_mode)) {
+        error = "cannot open " + path + ": it is a folder";
+        std::fclose(input.file);
+        return false;
+    }
+    input.bytes = static_cast<uint64_t>(status.st_size);
+    const bool done = readKnownFormat(formatOfName(path), input, image, error);
+    std::fclose(input.file);
     if (!done)
         error = path + ": " + error;
     return done;
 }
 
-bool writeImage(const std::string& path, const Image& image, std::string& error) {
-    const std::string extension = lowerExtension(path);
-    bool done = false;
-    if (extension == "png")
-        done = writePng(path, image, error);
-    else if (extension == "pam")
-        done = writePam(path, image, error);
-    else if (extension == "ppm")
-        done = writePpm(path, image, error);
-    else
-        error = "the output name must end in .png, .pam or .ppm";
+bool writeImage(const std::string& path, const Image& image, std::string& error, const WriteSettings& settings) {
+    const FileFormat format = formatOfName(path);
+    AtomicFile output;
+    const bool done = format != FileFormat::unknown && output.open(path, error) &&
+                      writeFormat(format, output.file(), image, settings, error) && output.commit(error);
+    if (format == FileFormat::unknown)
+        error = "the output name must end in .jpg, .jpeg, .tif, .tiff, .pgm, .png, .pam or .ppm";
     if (!done)
         error = path + ": " + error;
     return done;

@@ -1,11 +1,25 @@
-// Reading and writing an image whatever its file type: PNG, PAM, PPM or PGM
-// when reading (told by the file's first bytes), PNG, PAM or PPM when writing
-// (told by the name's extension).
+// Reading and writing an image whatever its file type: PNG, JPEG, TIFF, PAM,
+// PPM or PGM, told by the name's extension (by the first bytes when the name
+// has none the tool knows). Every write is atomic.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "Image.h"
 
+// An input file, opened, with its size.
+struct InputFile {
+    FILE* file = nullptr;
+    uint64_t bytes = 0;
+};
+
+struct WriteSettings {
+    // JPEG quality, 1 to 100.
+    int jpegQuality = 95;
+};
+
 bool readImage(const std::string& path, Image& image, std::string& error);
-bool writeImage(const std::string& path, const Image& image, std::string& error);
+bool writeImage(const std::string& path, const Image& image, std::string& error,
+                const WriteSettings& settings = WriteSettings());

@@ -1,10 +1,15 @@
 #include "NetpbmFile.h"
 
+#include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "AtomicFile.h"
+
 namespace {
+
+// Headers are a few lines; comments in them have no reason to run longer.
+constexpr uint64_t maxHeaderBytes = 64 * 1024;
 
 // The sizes and sample layout a header announces.
 struct NetpbmHeader {
@@ -120,13 +125,10 @@ bool readHeader(std::istream& in, NetpbmHeader& header, std::string& error) {
     return false;
 }
 
-bool writeFile(const std::string& path, const std::string& header, const Image& image, std::string& error) {
-    std::ofstream out(path, std::ios::binary);
-    out << header;
-    out.write(reinterpret_cast<const char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
+bool writeFile(FILE* file, const std::string& header, const Image& image, std::string& error) {
+    if (std::fwrite(header.data(), 1, header.size(), file) != header.size() ||
+        std::fwrite(image.pixels.data(), 1, image.pixels.size(), file) != image.pixels.size()) {
+        error = systemError("cannot write");
         return false;
     }
     return true;
@@ -134,43 +136,58 @@ bool writeFile(const std::string& path, const std::string& header, const Image& 
 
 }  // namespace
 
-bool readNetpbm(const std::string& path, Image& image, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
+bool readNetpbm(const InputFile& input, Image& image, std::string& error) {
+    std::string bytes(static_cast<size_t>(std::min<uint64_t>(input.bytes, maxHeaderBytes)), '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input.file));
+    std::istringstream in(bytes);
     NetpbmHeader header;
     if (!readHeader(in, header, error))
         return false;
     if (header.maxval != 255) {
-        error = "only 8-bit samples (maxval 255) are supported";
+        error = "samples of maxval " + std::to_string(header.maxval) +
+                " are not supported: only 8-bit samples (maxval 255), as the smoothing works on 8 bits";
         return false;
     }
+    const std::streamoff position = in.tellg();
+    const uint64_t headerBytes = position < 0 ? input.bytes : static_cast<uint64_t>(position);
+    const uint64_t pixelBytes =
+        static_cast<uint64_t>(std::max(header.width, 0)) * std::max(header.height, 0) * header.channels;
+    if (!acceptDeclaredSize(header.width, header.height, pixelBytes, input.bytes - headerBytes, 1, error))
+        return false;
     if (!allocateImage(image, header.width, header.height, header.channels, error))
         return false;
-    in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
-    if (in.gcount() != static_cast<std::streamsize>(image.pixels.size())) {
+    if (std::fseek(input.file, static_cast<long>(headerBytes), SEEK_SET) != 0 ||
+        std::fread(image.pixels.data(), 1, image.pixels.size(), input.file) != image.pixels.size()) {
         error = "the file is truncated: it holds fewer pixels than its header announces";
         return false;
     }
     return true;
 }
 
-bool writePam(const std::string& path, const Image& image, std::string& error) {
+bool writePam(FILE* file, const Image& image, std::string& error) {
     const char* tupleType = image.channels == 1 ? "GRAYSCALE" : image.channels == 3 ? "RGB" : "RGB_ALPHA";
     std::ostringstream header;
     header << "P7\nWIDTH " << image.width << "\nHEIGHT " << image.height << "\nDEPTH " << image.channels
            << "\nMAXVAL 255\nTUPLTYPE " << tupleType << "\nENDHDR\n";
-    return writeFile(path, header.str(), image, error);
+    return writeFile(file, header.str(), image, error);
 }
 
-bool writePpm(const std::string& path, const Image& image, std::string& error) {
+bool writePpm(FILE* file, const Image& image, std::string& error) {
     if (image.channels != 3) {
         error = "a PPM file holds RGB only; write a .png or .pam file to keep the alpha channel";
         return false;
     }
     std::ostringstream header;
     header << "P6\n" << image.width << " " << image.height << "\n255\n";
-    return writeFile(path, header.str(), image, error);
+    return writeFile(file, header.str(), image, error);
+}
+
+bool writePgm(FILE* file, const Image& image, std::string& error) {
+    if (image.channels != 1) {
+        error = "a PGM file holds gray images only; write a .png, .pam or .ppm file";
+        return false;
+    }
+    std::ostringstream header;
+    header << "P5\n" << image.width << " " << image.height << "\n255\n";
+    return writeFile(file, header.str(), image, error);
 }

@@ -2,11 +2,14 @@
 // PPM (P6) and PGM (P5).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "Image.h"
+#include "ImageFile.h"
 
-bool readNetpbm(const std::string& path, Image& image, std::string& error);
-// PAM holds every channel count; PPM only RGB.
-bool writePam(const std::string& path, const Image& image, std::string& error);
-bool writePpm(const std::string& path, const Image& image, std::string& error);
+bool readNetpbm(const InputFile& input, Image& image, std::string& error);
+// PAM holds every channel count; PPM only RGB, PGM only gray.
+bool writePam(FILE* file, const Image& image, std::string& error);
+bool writePpm(FILE* file, const Image& image, std::string& error);
+bool writePgm(FILE* file, const Image& image, std::string& error);

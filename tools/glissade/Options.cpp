@@ -4,19 +4,25 @@
 #include <cstdlib>
 
 const char* const usageText =
-    "usage: glissade IN OUT --radius N [--detail N] [--mask MASK] [--threads N]\n"
-    "  IN      PNG (8-bit RGB or RGBA), PAM (RGB or RGB_ALPHA) or PPM image\n"
-    "  OUT     the smoothed image; its type follows the extension: .png, .pam or .ppm\n"
-    "  --radius N   smoothing radius, 0 to 127\n"
-    "  --detail N   detail value, 0 to 127 (default 0)\n"
-    "  --mask MASK  gray selection of the image's size (PNG, PAM or PGM):\n"
-    "               0 keeps a pixel, 255 smooths it fully\n"
-    "  --threads N  threads to smooth with, 1 to 64 (default: all cores)\n";
+    "usage: glissade IN OUT --radius N [options]\n"
+    "       glissade IN... --out-dir DIR --radius N [options]\n"
+    "  IN      an 8-bit RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm\n"
+    "  OUT     the smoothed image; its type follows the extension: .jpg/.jpeg,\n"
+    "          .tif/.tiff, .png, .pam or .ppm\n"
+    "  --out-dir DIR  smooth every IN into DIR, under its own name and type\n"
+    "  --radius N     smoothing radius, 0 to 127\n"
+    "  --detail N     detail value, 0 to 127 (default 0)\n"
+    "  --mask MASK    gray selection of the image's size (PNG, TIFF, PAM or PGM):\n"
+    "                 0 keeps a pixel, 255 smooths it fully\n"
+    "  --quality Q    JPEG quality of the output, 1 to 100 (default 95)\n"
+    "  --threads N    threads to smooth with, 1 to 64 (default: all cores)\n"
+    "  --version      the program's version\n";
 
 namespace {
 
 constexpr int largestSetting = 127;
 constexpr int mostThreads = 64;
+constexpr int bestQuality = 100;
 
 bool parseNumber(const std::string& name, const char* text, int lowest, int highest, int& value,
                  std::string& error) {
@@ -39,22 +45,52 @@ bool takeOption(const std::string& name, const char* value, Options& options, st
         return parseNumber("--detail", value, 0, largestSetting, options.detail, error);
     if (name == "--threads")
         return parseNumber("--threads", value, 1, mostThreads, options.threads, error);
-    options.mask = value;
+    if (name == "--quality")
+        return parseNumber("--quality", value, 1, bestQuality, options.jpegQuality, error);
+    if (*value == '\0') {
+        error = name + " needs a file or folder name";
+        return false;
+    }
+    (name == "--mask" ? options.mask : options.outputFolder) = value;
     return true;
 }
 
 bool isValueOption(const std::string& argument) {
-    return argument == "--radius" || argument == "--detail" || argument == "--mask" || argument == "--threads";
+    return argument == "--radius" || argument == "--detail" || argument == "--mask" || argument == "--threads" ||
+           argument == "--quality" || argument == "--out-dir";
+}
+
+// Without --out-dir the last of two names is the output.
+bool sortFiles(std::vector<std::string>& files, Options& options, std::string& error) {
+    if (!options.outputFolder.empty()) {
+        if (files.empty()) {
+            error = "no input files given";
+            return false;
+        }
+        options.inputs = files;
+        return true;
+    }
+    if (files.size() > 2) {
+        error = "unexpected argument " + files[2] + " (several inputs need --out-dir DIR)";
+        return false;
+    }
+    if (files.size() < 2) {
+        error = "an input and an output file are needed";
+        return false;
+    }
+    options.inputs = {files[0]};
+    options.output = files[1];
+    return true;
 }
 
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-    int positional = 0;
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            options.help = true;
+        if (argument == "-h" || argument == "--help" || argument == "--version") {
+            (argument == "--version" ? options.version : options.help) = true;
             return true;
         }
         if (isValueOption(argument)) {
@@ -67,17 +103,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (argument.size() > 1 && argument[0] == '-') {
             error = "unknown option " + argument;
             return false;
-        } else if (positional < 2) {
-            (positional++ == 0 ? options.input : options.output) = argument;
         } else {
-            error = "unexpected argument " + argument;
-            return false;
+            files.push_back(argument);
         }
     }
-    if (positional < 2) {
-        error = "an input and an output file are needed";
+    if (!sortFiles(files, options, error))
         return false;
-    }
     if (options.radius < 0) {
         error = "--radius is needed";
         return false;

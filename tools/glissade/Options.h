@@ -1,17 +1,23 @@
-// The command line: glissade IN OUT --radius N [--detail N] [--mask MASK] [--threads N].
+// The command line: glissade IN OUT --radius N [options], or
+// glissade IN... --out-dir DIR --radius N [options].
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct Options {
-    std::string input;
+    std::vector<std::string> inputs;
+    // the output of a single input; empty when outputFolder is given
     std::string output;
+    std::string outputFolder;
     std::string mask;
     int radius = -1;
     int detail = 0;
     // 0: all the processor's cores.
     int threads = 0;
+    int jpegQuality = 95;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const usageText;

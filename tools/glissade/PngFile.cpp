@@ -2,15 +2,24 @@
 
 #include <png.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
+#include "AtomicFile.h"
+#include "ExifOrientation.h"
+
 namespace {
+
+// Deflate turns one byte into at most about 1032.
+constexpr uint64_t mostInflatedBytesPerByte = 1032;
 
 // libpng reports errors by longjmp: the functions that call it keep nothing
 // with a destructor in their frame.
 struct PngErrorText {
     char text[256] = "";
+    // errno of a failed write, 0 when the failure was not the file system's
+    int writeErrno = 0;
 };
 
 void onPngError(png_structp png, png_const_charp message) {
@@ -21,12 +30,27 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void ignorePngWarning(png_structp, png_const_charp) {}
 
+// fwrite with the reason kept, so a full disk is reported as one.
+void writeData(png_structp png, png_bytep data, size_t length) {
+    FILE* file = static_cast<FILE*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, file) != length) {
+        static_cast<PngErrorText*>(png_get_error_ptr(png))->writeErrno = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+void flushData(png_structp png) {
+    std::fflush(static_cast<FILE*>(png_get_io_ptr(png)));
+}
+
 struct PngHeader {
     png_uint_32 width;
     png_uint_32 height;
     int bitDepth;
     int colorType;
     int channels;
+    // bytes of one row as stored, before expansion
+    size_t storedRowBytes;
 };
 
 // Reads the header and, for an 8-bit image, sets up the expansion to whole bytes.
@@ -39,6 +63,7 @@ bool readPngHeader(png_structp png, png_infop info, FILE* file, PngHeader& heade
     header.height = png_get_image_height(png, info);
     header.bitDepth = png_get_bit_depth(png, info);
     header.colorType = png_get_color_type(png, info);
+    header.storedRowBytes = png_get_rowbytes(png, info);
     if (header.bitDepth == 16)
         return true;
     if (header.colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -54,6 +79,21 @@ bool readPngHeader(png_structp png, png_infop info, FILE* file, PngHeader& heade
     return true;
 }
 
+void readMetadata(png_structp png, png_infop info, Image& image) {
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileBytes = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileBytes))
+        image.iccProfile.assign(reinterpret_cast<const char*>(profile), profileBytes);
+    png_bytep exif = nullptr;
+    png_uint_32 exifBytes = 0;
+    if (png_get_eXIf_1(png, info, &exifBytes, &exif)) {
+        image.exif.assign(reinterpret_cast<const char*>(exif), exifBytes);
+        image.orientation = exifOrientation(image.exif);
+    }
+}
+
 bool readPngRows(png_structp png, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -62,15 +102,30 @@ bool readPngRows(png_structp png, png_bytep* rows) {
     return true;
 }
 
-bool writePngRows(png_structp png, png_infop info, FILE* file, const Image& image, png_bytep* rows) {
+void writeMetadata(png_structp png, png_infop info, const Image& image, const std::string& exif) {
+    if (!image.iccProfile.empty())
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(image.iccProfile.data()),
+                     static_cast<png_uint_32>(image.iccProfile.size()));
+    if (!exif.empty())
+        png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()),
+                       reinterpret_cast<png_bytep>(const_cast<char*>(exif.data())));
+}
+
+bool writePngRows(png_structp png, png_infop info, FILE* file, const Image& image, const std::string& exif,
+                  const PngCompression& compression, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, file, writeData, flushData);
     const int colorType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
                           : image.channels == 3 ? PNG_COLOR_TYPE_RGB
                                                 : PNG_COLOR_TYPE_RGB_ALPHA;
     png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, compression.level);
+    png_set_compression_strategy(png, compression.strategy);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
+    writeMetadata(png, info, image, exif);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -85,7 +140,7 @@ std::vector<png_bytep> rowPointers(const Image& image) {
 }
 
 // Checks what the header says and sizes the image for it.
-bool acceptHeader(const PngHeader& header, Image& image, std::string& error) {
+bool acceptHeader(const PngHeader& header, uint64_t fileBytes, Image& image, std::string& error) {
     if (header.bitDepth == 16) {
         error = "16-bit PNG images are not supported; save it with 8 bits per channel";
         return false;
@@ -100,50 +155,46 @@ bool acceptHeader(const PngHeader& header, Image& image, std::string& error) {
                 " pixels; at most " + std::to_string(maxImageSide) + " pixels a side are supported";
         return false;
     }
-    return allocateImage(image, static_cast<int>(header.width), static_cast<int>(header.height), header.channels,
-                         error);
+    // each row is stored with one filter byte in front
+    const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    const uint64_t storedBytes = (static_cast<uint64_t>(header.storedRowBytes) + 1) * height;
+    if (!acceptDeclaredSize(width, height, storedBytes, fileBytes, mostInflatedBytesPerByte, error))
+        return false;
+    return allocateImage(image, width, height, header.channels, error);
 }
 
 }  // namespace
 
-bool readPng(const std::string& path, Image& image, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
-    }
+bool readPng(const InputFile& input, Image& image, std::string& error) {
     PngErrorText pngError;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, ignorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool done = false;
     PngHeader header{};
-    if (info && readPngHeader(png, info, file, header) && acceptHeader(header, image, error)) {
+    if (info && readPngHeader(png, info, input.file, header) && acceptHeader(header, input.bytes, image, error)) {
+        readMetadata(png, info, image);
         std::vector<png_bytep> rows = rowPointers(image);
         done = readPngRows(png, rows.data());
     }
     if (!done && error.empty())
         error = std::string("not a readable PNG file: ") + (pngError.text[0] ? pngError.text : "libpng failed");
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return done;
 }
 
-bool writePng(const std::string& path, const Image& image, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
+bool writePng(FILE* file, const Image& image, std::string& error, const PngCompression& compression) {
     PngErrorText pngError;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, ignorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_bytep> rows = rowPointers(image);
-    bool done = info && writePngRows(png, info, file, image, rows.data());
+    const std::string exif =
+        image.exif.empty() && image.orientation > 1 ? exifWithOrientation(image.orientation) : image.exif;
+    const bool done = info && writePngRows(png, info, file, image, exif, compression, rows.data());
     png_destroy_write_struct(&png, &info);
-    done = std::fclose(file) == 0 && done;
     if (!done) {
-        error = "cannot write " + path + (pngError.text[0] ? std::string(": ") + pngError.text : std::string());
-        std::remove(path.c_str());
+        errno = pngError.writeErrno;
+        error = pngError.writeErrno ? systemError("cannot write")
+                                    : std::string("cannot write: ") + (pngError.text[0] ? pngError.text : "libpng failed");
     }
     return done;
 }

@@ -1,11 +1,20 @@
-// PNG files through libpng: 8-bit gray, RGB and RGB with alpha. Palette images
-// are expanded to RGB (with alpha when they carry transparency); 16-bit images
-// are refused.
+// PNG files through libpng: 8-bit gray, RGB and RGBA (palettes and small gray
+// depths expanded), with their ICC profile and EXIF block.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "Image.h"
+#include "ImageFile.h"
 
-bool readPng(const std::string& path, Image& image, std::string& error);
-bool writePng(const std::string& path, const Image& image, std::string& error);
+// How the pixels are compressed; the defaults were chosen by measuring
+// smoothed photos (see the README).
+struct PngCompression {
+    int level = 1;
+    int strategy = 0;
+    int filters = 0x08;  // PNG_FILTER_SUB
+};
+
+bool readPng(const InputFile& input, Image& image, std::string& error);
+bool writePng(FILE* file, const Image& image, std::string& error, const PngCompression& compression = {});
