@@ -1,6 +1,7 @@
 #include "PngFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -162,6 +163,9 @@ bool acceptHeader(const PngHeader& header, uint64_t fileBytes, Image& image, std
         return false;
     return allocateImage(image, width, height, header.channels, error);
 }
+
+static_assert(PngCompression().strategy == Z_RLE && PngCompression().filters == PNG_FILTER_UP,
+              "the header names zlib's and libpng's constants by value");
 
 }  // namespace
 

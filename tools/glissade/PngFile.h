@@ -8,12 +8,14 @@
 #include "Image.h"
 #include "ImageFile.h"
 
-// How the pixels are compressed; the defaults were chosen by measuring
-// smoothed photos (see the README).
+// How the pixels are compressed. The defaults were chosen by measuring smoothed
+// photos (see the README): after the "up" filter a smoothed photo is mostly
+// small differences, which run-length deflate codes as small as the default
+// settings do in a twentieth of the time, and flat areas still shrink to runs.
 struct PngCompression {
     int level = 1;
-    int strategy = 0;
-    int filters = 0x08;  // PNG_FILTER_SUB
+    int strategy = 3;    // Z_RLE
+    int filters = 0x20;  // PNG_FILTER_UP
 };
 
 bool readPng(const InputFile& input, Image& image, std::string& error);
