@@ -6,6 +6,7 @@
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/ParameterSlider.h"
 #include "plugin/dialog/PreviewArea.h"
+#include "plugin/host/DialogOutcome.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HostInstance.h"
 #include "plugin/host/PlugInContext.h"
@@ -47,8 +48,8 @@ PlugInContext* dialogContext() {
     return mainFrameContext.plugIn;
 }
 
-void endDialog(HWND window) {
-    EndDialog(window, 0);
+void endDialog(HWND window, DialogOutcome outcome) {
+    EndDialog(window, outcome);
     delete mainDialog.busyIndicator;
     mainDialog.busyIndicator = nullptr;
 }
@@ -59,8 +60,7 @@ void runPreview(HWND window) {
     if (!job)
         return;
     if (runFilter(*job) != resultSuccess) {
-        plugInState.resultCode = resultMemoryFull;
-        endDialog(window);
+        endDialog(window, dialogFailed);
         return;
     }
     engineState.previewResetPending = 1;
@@ -221,10 +221,8 @@ void initialise(HWND window) {
     mainFrameContext.windowDC = nullptr;
     SetWindowTextA(window, dialogCaption);
     // without its display buffer the dialog could show nothing
-    if (mainDialog.previewArea->failed) {
-        plugInState.resultCode = resultMemoryFull;
-        endDialog(window);
-    }
+    if (mainDialog.previewArea->failed)
+        endDialog(window, dialogFailed);
 }
 
 void paint() {
@@ -237,12 +235,10 @@ void paint() {
 INT_PTR handleCommand(HWND window, WPARAM wParam) {
     switch (LOWORD(wParam)) {
     case IDOK:
-        plugInState.resultCode = resultSuccess;
-        endDialog(window);
+        endDialog(window, dialogApplied);
         return TRUE;
     case IDCANCEL:
-        plugInState.resultCode = resultUserCanceled;
-        endDialog(window);
+        endDialog(window, dialogCancelled);
         return TRUE;
     case presetListId:
         if (HIWORD(wParam) == CBN_SELCHANGE && dialogContext()) {

@@ -1,6 +1,6 @@
 // The filter's main dialog: the 905 x 643 skinned window with the preview,
 // the navigator, the radius slider, Apply and Cancel. The entry point opens it
-// once per invocation; the outcome travels in plugInState.resultCode.
+// once per invocation; it ends with a DialogOutcome.
 #pragma once
 
 #include <windows.h>

@@ -4,9 +4,30 @@
 #include <new>
 
 #include "plugin/dialog/MainDialog.h"
+#include "plugin/host/DialogOutcome.h"
 #include "plugin/host/HostInstance.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
+
+namespace {
+
+// Only a dialog that ended with Apply lets the final run start.
+int16_t resultOf(INT_PTR ended) {
+    switch (ended) {
+    case dialogApplied:
+        return resultSuccess;
+    case dialogCancelled:
+        return resultUserCanceled;
+    case dialogFailed:
+        return resultMemoryFull;
+    default:
+        // 0 or -1: the dialog never ran, for example under an owner that is no window
+        dialogMessageBox(hostWindow, "E", nullptr, MB_OK);
+        return resultUserCanceled;
+    }
+}
+
+}  // namespace
 
 void runFilterDialog(PlugInContext& context) {
     SkinFrame* frame = new (std::nothrow) SkinFrame(&mainFrameContext, hostInstance, &context);
@@ -16,11 +37,7 @@ void runFilterDialog(PlugInContext& context) {
     }
     plugInState.frame = frame;
     const INT_PTR ended = DialogBoxParamA(hostInstance, "main", hostWindow, mainDialogProc, 0);
-    // the dialog itself always ends with 0: anything else means it never opened
-    if (ended != 0) {
-        dialogMessageBox(hostWindow, "E", nullptr, MB_OK);
-        plugInState.resultCode = resultUserCanceled;
-    }
+    plugInState.resultCode = resultOf(ended);
     delete frame;
     plugInState.frame = nullptr;
 }

@@ -1,5 +1,6 @@
-// The continue selector's dialog step: fills the context's block and sets
-// plugInState.resultCode to 0 (Apply) or -128 (Cancel).
+// The continue selector's dialog step: the user settles the context's block
+// and the step sets plugInState.resultCode: 0 after Apply, -128 after Cancel
+// or when the dialog cannot open, -108 when it could not go on.
 #pragma once
 
 struct PlugInContext;

@@ -18,6 +18,8 @@ enum FilterSelector : int16_t {
 // Result codes the host understands.
 constexpr int16_t resultSuccess = 0;
 constexpr int16_t resultBadMode = -1;
+// the host handed over something other than what the plug-in asked for
+constexpr int16_t resultBadParameters = -30;
 constexpr int16_t resultMemoryFull = -108;
 constexpr int16_t resultUserCanceled = -128;
 

@@ -19,7 +19,7 @@ struct PlugInContext {
     PlugInContext(FilterRecord* record, const char* keyPath, uint8_t id, uint8_t tag,
                   const uint8_t* layoutTable, int32_t size);
 
-    // Filled by the dialog (the start-up preset) and by every preview run before anything reads it.
+    // Starts as the factory preset; the dialog loads the start-up preset and every preview run refills it.
     uint8_t block[blockBufferSize];
     FilterJob* job = nullptr;
     PreviewArea* previewArea = nullptr;

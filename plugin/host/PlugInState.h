@@ -11,6 +11,9 @@ struct PlugInState {
     int16_t resultCode = 0;
     // Plane count decided at the start selector: 3 or 4 (0 before any start).
     int requestedPlanes = 0;
+    // The image size the start selector asked for (-1 before any start).
+    int requestedWidth = -1;
+    int requestedHeight = -1;
     int imageWidth = 0;
     int imageHeight = 0;
     FilterJob* currentJob = nullptr;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/host/HandOver.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/Memory.h"
 #include "plugin/host/PlugInContext.h"
@@ -20,19 +21,6 @@ constexpr int workValuesPerPixel = 3;
 bool wantsTransparencyPlane(int16_t filterCase) {
     return filterCase == filterCaseEditableTransparencyNoSelection ||
            filterCase == filterCaseEditableTransparencyWithSelection;
-}
-
-// The host must hand over every buffer the run reads or writes, with rows
-// long enough for the pixels it promised.
-bool hostBuffersUsable(const FilterRecord& record, int width, int planes) {
-    if (!record.inData || !record.outData)
-        return false;
-    if (record.haveMask && !record.maskData)
-        return false;
-    const int64_t rowBytes = static_cast<int64_t>(width) * planes;
-    if (record.inRowBytes < rowBytes || record.outRowBytes < rowBytes)
-        return false;
-    return !record.haveMask || record.maskRowBytes >= width;
 }
 
 FilterJob* createJob(PlugInContext& context) {
@@ -130,6 +118,8 @@ int16_t startFilter(FilterRecord& record) {
 
     record.inLoPlane = record.outLoPlane = 0;
     record.inHiPlane = record.outHiPlane = static_cast<int16_t>(plugInState.requestedPlanes - 1);
+    plugInState.requestedWidth = record.imageSize.h;
+    plugInState.requestedHeight = record.imageSize.v;
     return resultSuccess;
 }
 
@@ -139,11 +129,22 @@ int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps) {
     if (plugInState.requestedPlanes < 3)
         return resultBadMode;
 
-    const int width = record.imageSize.h;
-    const int height = record.imageSize.v;
-    const size_t bufferBytes = workBufferBytes(width, height);
-    const bool sizeUsable = width >= 0 && height >= 0 && (bufferBytes > 0 || width == 0 || height == 0);
-    if (!sizeUsable || !hostBuffersUsable(record, width, plugInState.requestedPlanes))
+    const HostRequest request = {plugInState.requestedWidth, plugInState.requestedHeight,
+                                 plugInState.requestedPlanes};
+    switch (checkHandOver(record, request)) {
+    case HandOver::mismatched:
+        return resultBadParameters;
+    case HandOver::missingBuffer:
+        return resultMemoryFull;
+    case HandOver::empty:
+        // nothing to smooth, and nothing for the dialog to show
+        emptyHostRects(record);
+        return resultSuccess;
+    case HandOver::usable:
+        break;
+    }
+    const size_t bufferBytes = workBufferBytes(request.width, request.height);
+    if (bufferBytes == 0)
         return resultMemoryFull;
 
     // one set of helper threads for every preview of the dialog and the final

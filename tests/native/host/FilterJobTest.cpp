@@ -1,7 +1,9 @@
 // A new job's state and its binding to the context.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
@@ -38,6 +40,19 @@ TEST(PlugInContext, TakesPlanesAndKeyFromItsArguments) {
     PlugInContext bare(nullptr, nullptr, 20, 1, nullptr, 64);
     EXPECT_STREQ(bare.registryKey, "");
     EXPECT_EQ(bare.planes, 0);
+}
+
+TEST(PlugInContext, StartsWithTheFactoryPresetWhateverWasInMemory) {
+    // a context built where an earlier one left other settings
+    alignas(PlugInContext) unsigned char storage[sizeof(PlugInContext)];
+    std::memset(storage, 0x5C, sizeof storage);
+    PlugInContext* context = new (storage) PlugInContext(nullptr, productRegistryKey, productBlockId,
+                                                         productBlockTag, ParameterLayout, parameterBlockSize);
+    EXPECT_EQ(std::memcmp(context->block, defaultParameterBlock, parameterBlockSize), 0);
+    EXPECT_TRUE(isValidBlock(*context, context->block));
+    for (int i = parameterBlockSize; i < blockBufferSize; ++i)
+        ASSERT_EQ(context->block[i], 0) << "byte " << i;
+    context->~PlugInContext();
 }
 
 TEST(PlugInContext, CutsAKeyPathLongerThanItsBuffer) {

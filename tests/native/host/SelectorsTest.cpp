@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "plugin/host/FilterJob.h"
@@ -204,29 +205,50 @@ TEST_F(ContinueSelector, AnAbortedFinalRunKeepsTheRectangles) {
     EXPECT_EQ(std::memcmp(&image.record.inRect, &requested, sizeof requested), 0);
 }
 
-TEST_F(ContinueSelector, MissingHostBuffersAreOutOfMemory) {
+TEST_F(ContinueSelector, RefusesAHandOverThatDoesNotFitBeforeAllocating) {
     struct Case {
         const char* name;
         bool withMask;
         void (*spoil)(FilterRecord&);
+        int16_t expected;
     };
     const Case cases[] = {
-        {"no input", false, [](FilterRecord& r) { r.inData = nullptr; }},
-        {"no output", false, [](FilterRecord& r) { r.outData = nullptr; }},
-        {"selection without mask", true, [](FilterRecord& r) { r.maskData = nullptr; }},
-        {"input rows too short", false, [](FilterRecord& r) { r.inRowBytes = 10; }},
-        {"output rows too short", false, [](FilterRecord& r) { r.outRowBytes = -1; }},
-        {"mask rows too short", true, [](FilterRecord& r) { r.maskRowBytes = 3; }},
-        {"negative size", false, [](FilterRecord& r) { r.imageSize.h = -5; }},
+        {"no input", false, [](FilterRecord& r) { r.inData = nullptr; }, resultMemoryFull},
+        {"no output", false, [](FilterRecord& r) { r.outData = nullptr; }, resultMemoryFull},
+        {"selection without mask", true, [](FilterRecord& r) { r.maskData = nullptr; }, resultMemoryFull},
+        {"input rows too short", false, [](FilterRecord& r) { r.inRowBytes = 10; }, resultBadParameters},
+        {"output rows too short", false, [](FilterRecord& r) { r.outRowBytes = -1; }, resultBadParameters},
+        {"mask rows too short", true, [](FilterRecord& r) { r.maskRowBytes = 3; }, resultBadParameters},
+        {"negative size", false, [](FilterRecord& r) { r.imageSize.h = -5; }, resultBadParameters},
+        {"size changed since start", false, [](FilterRecord& r) { r.imageSize.v = 49; }, resultBadParameters},
+        {"fewer input rows", false, [](FilterRecord& r) { r.inRect.bottom = 20; }, resultBadParameters},
+        {"fewer output columns", false, [](FilterRecord& r) { r.outRect.right = 20; }, resultBadParameters},
+        {"mask rectangle elsewhere", true, [](FilterRecord& r) { r.maskRect.left = 1; }, resultBadParameters},
+        {"other planes", false, [](FilterRecord& r) { r.outLoPlane = 1; }, resultBadParameters},
+        // rows this far apart put the last pixel beyond a 32-bit address space
+        {"rows beyond the address space", false, [](FilterRecord& r) { r.inRowBytes = 0x7FFFFFFF; },
+         sizeof(void*) == 4 ? resultBadParameters : resultSuccess},
     };
     for (const Case& c : cases) {
         stepLog = StepLog{};
+        allocationLog = AllocationLog{};
         HostImage image(64, 48, 3, c.withMask);
         c.spoil(image.record);
-        EXPECT_EQ(continueFilter(image.record, loggingSteps), resultMemoryFull) << c.name;
+        const HostRect asked = image.record.inRect;
+        EXPECT_EQ(continueFilter(image.record, loggingSteps), c.expected) << c.name;
+        if (c.expected == resultSuccess)
+            continue;
         EXPECT_EQ(stepLog.dialogCalls, 0) << c.name;
         EXPECT_EQ(allocationLog.calls, 0) << c.name;
+        EXPECT_EQ(std::memcmp(&image.record.inRect, &asked, sizeof asked), 0) << c.name;
     }
+}
+
+TEST_F(ContinueSelector, ContinueWithoutStartIsRefused) {
+    HostImage image(16, 16, 3, false);
+    plugInState.requestedPlanes = 0;
+    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultBadMode);
+    EXPECT_EQ(stepLog.dialogCalls, 0);
 }
 
 TEST_F(ContinueSelector, ASelectionFlagWithoutMaskIsFineWhenNoSelectionIsClaimed) {
@@ -251,11 +273,18 @@ TEST_F(ContinueSelector, EachFailedAllocationIsOutOfMemoryWithoutALeak) {
     }
 }
 
-TEST_F(ContinueSelector, AnEmptyImageStillCompletes) {
-    HostImage image(0, 0, 3, false);
-    image.record.inData = image.record.outData = &stepLog;
-    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultSuccess);
-    EXPECT_EQ(allocationLog.live, 0);
+TEST_F(ContinueSelector, AnImageWithAnEmptySideCompletesWithoutDialogOrBuffers) {
+    for (const auto& size : {std::make_pair(0, 0), std::make_pair(64, 0), std::make_pair(0, 48)}) {
+        stepLog = StepLog{};
+        HostImage image(size.first, size.second, 3, false);
+        image.record.inData = image.record.outData = &stepLog;
+        EXPECT_EQ(continueFilter(image.record, loggingSteps), resultSuccess);
+        EXPECT_EQ(stepLog.dialogCalls, 0);
+        EXPECT_EQ(stepLog.finalCalls, 0);
+        EXPECT_EQ(allocationLog.live, 0);
+        EXPECT_EQ(image.record.inRect.bottom, 0);
+        EXPECT_EQ(image.record.inRect.right, 0);
+    }
 }
 
 TEST(WorkBuffers, SizeIsSixBytesAPixelAndOverflowIsRefused) {
