@@ -20,6 +20,24 @@ int rowBytesFor(int width) { return (width * 3 + 3) & ~3; }
 
 }  // namespace
 
+// One axis of the view. The frame's first position shows the image's first
+// pixel and the 100% frame's last position its last ones. A smaller frame
+// travels further; that extra travel shifts the enlarged display, up to the
+// point where it shows the image's last pixels.
+Navigator::AxisView Navigator::axisView(int position, int thumbSide, int baseFrame, int frameSide, int sourceSide,
+                                        int previewSide, int zoom) {
+    const int visible = atMost(previewSide, sourceSide);
+    const int lastFull = thumbSide - baseFrame - borderGap;
+    const int lastSmall = thumbSide - frameSide - borderGap;
+    AxisView view;
+    view.permille = (position - borderGap) * 1000 / atLeast(lastFull - borderGap, 1);
+    view.origin = (sourceSide - visible) * atMost(atLeast(view.permille, 0), 1000) / 1000;
+    const int furthestShift = atLeast(visible * zoom / 100 - previewSide, 0);
+    if (position > lastFull && lastSmall > lastFull)
+        view.extra = (atMost(position, lastSmall) - lastFull) * furthestShift / (lastSmall - lastFull);
+    return view;
+}
+
 void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height) {
     imageWidth = atLeast(imageWidth, 1);
     imageHeight = atLeast(imageHeight, 1);
@@ -105,26 +123,16 @@ void Navigator::viewOrigin(int zoom, int& changed, int& originX, int& originY, i
         fitFrame(zoom);
         refresh();
     }
-    extraX = 0;
-    extraY = 0;
-    const int visibleWidth = atMost(previewWidth, sourceWidth);
-    const int visibleHeight = atMost(previewHeight, sourceHeight);
-    int permilleX = frameX * 1000 / atLeast(thumbWidth - baseFrameWidth, 1);
-    int permilleY = frameY * 1000 / atLeast(thumbHeight - baseFrameHeight, 1);
-    if (permilleX != lastPermilleX || permilleY != lastPermilleY)
+    const AxisView across = axisView(frameX, thumbWidth, baseFrameWidth, frameWidth, sourceWidth, previewWidth, zoom);
+    const AxisView down = axisView(frameY, thumbHeight, baseFrameHeight, frameHeight, sourceHeight, previewHeight, zoom);
+    if (across.permille != lastPermilleX || down.permille != lastPermilleY)
         changed = 1;
-    lastPermilleX = permilleX;
-    lastPermilleY = permilleY;
-    permilleX = atMost(atLeast(permilleX, 0), 1000);
-    permilleY = atMost(atLeast(permilleY, 0), 1000);
-    originX = (sourceWidth - visibleWidth) * permilleX / 1000;
-    originY = (sourceHeight - visibleHeight) * permilleY / 1000;
-    // a frame smaller than the 100% frame travels further: that becomes a shift
-    // of the enlarged display (frameWidth >= 4, since thumbWidth >= 8)
-    if (frameX > thumbWidth - baseFrameWidth)
-        extraX = (frameX - (thumbWidth - baseFrameWidth)) * visibleWidth / frameWidth;
-    if (frameY > thumbHeight - baseFrameHeight)
-        extraY = (frameY - (thumbHeight - baseFrameHeight)) * visibleHeight / frameHeight;
+    lastPermilleX = across.permille;
+    lastPermilleY = down.permille;
+    originX = across.origin;
+    originY = down.origin;
+    extraX = across.extra;
+    extraY = down.extra;
 }
 
 void Navigator::paint(HDC dc) {

@@ -53,6 +53,13 @@ public:
     HDC memoryDC = nullptr;
 
 private:
+    struct AxisView {
+        int permille = 0;  // frame position in thousandths of its travel, before clamping
+        int origin = 0;    // first image pixel of the previewed part
+        int extra = 0;     // shift of the enlarged display, in preview pixels
+    };
+    static AxisView axisView(int position, int thumbSide, int baseFrame, int frameSide, int sourceSide,
+                             int previewSide, int zoom);
     void fitFrame(int zoom);
     int dragTo(HWND window, WPARAM wParam, LPARAM lParam);
 };

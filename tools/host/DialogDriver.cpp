@@ -9,9 +9,17 @@ namespace {
 
 // Where the dialog shows what the driver needs, in client pixels.
 constexpr RECT previewRect = {5, 21, 605, 621};
+// The busy strip above the preview: empty, it shows the light background; its
+// dashes are far darker (red at most 212 against at least 221).
+constexpr RECT busyStripRect = {365, 7, 545, 12};
+constexpr uint8_t lightestDashRed = 212;
 constexpr int grooveLeft = 625;
 constexpr int grooveRight = 725;
 constexpr int grooveY = 421;
+// The navigator's thumbnail is at most 200 pixels on either side; its frame
+// is never smaller than 10.
+constexpr RECT navigatorRect = {625, 71, 825, 271};
+constexpr int navigatorStep = 8;
 constexpr POINT applyCentre = {799 + 18, 594 + 18};
 constexpr POINT cancelCentre = {847 + 18, 594 + 18};
 
@@ -71,6 +79,17 @@ bool capturePixels(HWND window, const RECT& rect, Image& image) {
     return copied;
 }
 
+// Whether the busy strip shows a dash: a run is under way or has just ended.
+bool busyStripShowing(HWND dialog) {
+    Image strip;
+    if (!capturePixels(dialog, busyStripRect, strip))
+        return false;
+    for (size_t i = 0; i < strip.pixels.size(); i += 3)
+        if (strip.pixels[i] <= lightestDashRed)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool saveWindowPicture(HWND window, const std::string& path, std::string& error) {
@@ -113,7 +132,8 @@ HWND DialogDriver::waitForDialog() {
     return nullptr;
 }
 
-// The preview is done when its pixels have stayed the same for a while.
+// The preview is done when its pixels have stayed the same for a while and the
+// busy strip is empty: a long run leaves the preview unchanged until it ends.
 void DialogDriver::waitForStillPreview(HWND dialog) {
     Image last, now;
     int stillFor = 0;
@@ -121,7 +141,7 @@ void DialogDriver::waitForStillPreview(HWND dialog) {
         Sleep(150);
         if (!capturePixels(dialog, previewRect, now))
             continue;
-        stillFor = now.pixels == last.pixels ? stillFor + 1 : 0;
+        stillFor = now.pixels == last.pixels && !busyStripShowing(dialog) ? stillFor + 1 : 0;
         last = now;
     }
 }
@@ -149,6 +169,21 @@ void DialogDriver::dragRadius(HWND dialog, int value) {
     PostMessageA(dialog, WM_LBUTTONUP, 0, pointAt(grooveLeft + value, grooveY));
 }
 
+// A user grabs the frame and pushes it as far as it goes. The driver does not
+// know where the frame sits, so it presses all over the thumbnail, each time
+// dragging far in that direction: the press that finds the frame moves it to
+// the side, later presses on it find nothing more to move.
+void DialogDriver::panFrame(HWND dialog, int side) {
+    for (int y = navigatorRect.top; y < navigatorRect.bottom; y += navigatorStep)
+        for (int x = navigatorRect.left; x < navigatorRect.right; x += navigatorStep) {
+            const int toX = side == DialogAction::left ? 0 : side == DialogAction::right ? 2000 : x;
+            const int toY = side == DialogAction::up ? 0 : side == DialogAction::down ? 2000 : y;
+            PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, pointAt(x, y));
+            PostMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, pointAt(toX, toY));
+            PostMessageA(dialog, WM_LBUTTONUP, 0, pointAt(toX, toY));
+        }
+}
+
 void DialogDriver::run() {
     HWND dialog = waitForDialog();
     if (!dialog)
@@ -170,6 +205,9 @@ void DialogDriver::run() {
                 PostMessageA(dialog, WM_XBUTTONUP, MAKEWPARAM(0, button), pointAt(300, 300));
                 waitForStillPreview(dialog);
             }
+            break;
+        case DialogAction::pan:
+            panFrame(dialog, action.value);
             break;
         case DialogAction::screenshot: {
             std::string error;

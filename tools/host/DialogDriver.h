@@ -1,6 +1,7 @@
 // Drives the plug-in's dialog from a second thread as a user would: waits for
 // the preview, drags the radius knob, steps undo and redo with the mouse's side
-// buttons, takes screenshots and presses Apply or Cancel.
+// buttons, drags the navigator's frame to a side, takes screenshots and
+// presses Apply or Cancel.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,8 @@
 #include <vector>
 
 struct DialogAction {
-    enum Kind { radius, undo, redo, screenshot, apply, cancel };
+    enum Kind { radius, undo, redo, pan, screenshot, apply, cancel };
+    enum Side { left, right, up, down };
     DialogAction(Kind what, int amount = 0, std::string path = {}) : kind(what), value(amount), file(std::move(path)) {}
     Kind kind;
     int value;
@@ -34,6 +36,7 @@ private:
     HWND waitForDialog();
     void waitForStillPreview(HWND dialog);
     void dragRadius(HWND dialog, int value);
+    void panFrame(HWND dialog, int side);
     void press(HWND dialog, int x, int y);
 
     DWORD dialogThread;

@@ -14,7 +14,8 @@ void printUsage() {
                  "usage: glissade-host PLUGIN.8bf --info\n"
                  "       glissade-host PLUGIN.8bf IN OUT [--mask MASK] [--filter-case N] [--planes N]\n"
                  "                     [--abort-at N] [--log-progress]\n"
-                 "                     [--radius N] [--undo N] [--redo N] [--screenshot FILE] [--apply | --cancel]\n"
+                 "                     [--radius N] [--undo N] [--redo N] [--pan left|right|up|down]\n"
+                 "                     [--screenshot FILE] [--apply | --cancel]\n"
                  "IN, OUT and MASK are PNG, BMP or TIFF files; the mask is read as gray.\n"
                  "The dialog options act in the plug-in's dialog in the order given, each after\n"
                  "the preview has settled; without --cancel the dialog ends with Apply.\n");
@@ -27,6 +28,17 @@ bool readNumber(const char* text, int low, int high, int& value) {
         return false;
     value = static_cast<int>(number);
     return true;
+}
+
+bool readSide(const std::string& text, int& side) {
+    const char* names[] = {"left", "right", "up", "down"};
+    const int sides[] = {DialogAction::left, DialogAction::right, DialogAction::up, DialogAction::down};
+    for (int i = 0; i < 4; ++i)
+        if (text == names[i]) {
+            side = sides[i];
+            return true;
+        }
+    return false;
 }
 
 bool parseArguments(int argc, char** argv, HostOptions& options) {
@@ -57,6 +69,11 @@ bool parseArguments(int argc, char** argv, HostOptions& options) {
         } else if ((argument == "--undo" || argument == "--redo") && hasValue) {
             DialogAction action{argument == "--undo" ? DialogAction::undo : DialogAction::redo};
             if (!readNumber(argv[++i], 1, 1000, action.value))
+                return false;
+            options.dialogActions.push_back(action);
+        } else if (argument == "--pan" && hasValue) {
+            DialogAction action{DialogAction::pan};
+            if (!readSide(argv[++i], action.value))
                 return false;
             options.dialogActions.push_back(action);
         } else if (argument == "--screenshot" && hasValue) {

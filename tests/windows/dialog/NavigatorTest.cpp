@@ -57,8 +57,8 @@ TEST_F(NavigatorTest, FramesAndOriginOfThe1200By800Example) {
 
     const View first = view(100);
     EXPECT_EQ(first.changed, 1) << "the first view always counts as a move";
-    EXPECT_EQ(first.originX, 12);
-    EXPECT_EQ(first.originY, 200 * (2000 / 33) / 1000);
+    EXPECT_EQ(first.originX, 0) << "the frame's first position shows the first column";
+    EXPECT_EQ(first.originY, 0);
     EXPECT_EQ(first.extraX, 0);
     EXPECT_EQ(view(100).changed, 0) << "same frame, same zoom: changed is left alone";
 
@@ -66,7 +66,7 @@ TEST_F(NavigatorTest, FramesAndOriginOfThe1200By800Example) {
     EXPECT_EQ(nav->frameWidth, 50);
     EXPECT_EQ(nav->frameHeight, 49);
     EXPECT_EQ(enlarged.changed, 0) << "the frame did not move";
-    EXPECT_EQ(enlarged.originX, 12);
+    EXPECT_EQ(enlarged.originX, 0);
 }
 
 TEST_F(NavigatorTest, SmallFrameTravelsBeyondTheFullSizeRangeAsADisplayShift) {
@@ -77,12 +77,49 @@ TEST_F(NavigatorTest, SmallFrameTravelsBeyondTheFullSizeRangeAsADisplayShift) {
     EXPECT_EQ(beyond.changed, 1);
     EXPECT_EQ(beyond.originX, 600) << "the travel is limited to the image";
     EXPECT_EQ(beyond.originY, 200);
-    EXPECT_EQ(beyond.extraX, (148 - 100) * 600 / 50);
-    EXPECT_EQ(beyond.extraY, (60 - 33) * 600 / 49);
+    EXPECT_EQ(beyond.extraX, 600) << "the frame's last position shifts the display to the image's end";
+    EXPECT_EQ(beyond.extraY, (60 - 31) * 600 / (81 - 31));
     // back at 100% the frame is pulled inside the thumbnail again
     view(100);
     EXPECT_EQ(nav->frameX, 200 - 100 - 2);
     EXPECT_EQ(nav->frameY, 132 - 99 - 2);
+}
+
+// The frame flush with a side of the thumbnail shows that side of the image:
+// at 100% through the origin, at 200% through the origin and the display's shift.
+TEST_F(NavigatorTest, FrameInACornerShowsThatCornerOfTheImage) {
+    struct Size {
+        int width, height;
+    };
+    for (Size s : {Size{1200, 800}, Size{4000, 3000}, Size{640, 420}, Size{800, 1200}, Size{700, 650}}) {
+        openDialog(TestImage{s.width, s.height, 3, {}, {}});
+        nav = session->navigator;
+        const int visibleX = s.width < 600 ? s.width : 600, visibleY = s.height < 600 ? s.height : 600;
+        for (int zoom : {100, 200}) {
+            view(zoom);
+            const int lastX = nav->thumbWidth - nav->frameWidth - 2, lastY = nav->thumbHeight - nav->frameHeight - 2;
+            // the furthest shift at 200% puts the last image pixel on the display's last pixel
+            const int shiftX = zoom == 200 && 2 * visibleX > 600 ? 2 * visibleX - 600 : 0;
+            const int shiftY = zoom == 200 && 2 * visibleY > 600 ? 2 * visibleY - 600 : 0;
+            struct Corner {
+                int frameX, frameY, originX, originY, extraX, extraY;
+            };
+            for (Corner c : {Corner{2, 2, 0, 0, 0, 0},
+                             Corner{lastX, 2, s.width - visibleX, 0, shiftX, 0},
+                             Corner{2, lastY, 0, s.height - visibleY, 0, shiftY},
+                             Corner{lastX, lastY, s.width - visibleX, s.height - visibleY, shiftX, shiftY}}) {
+                nav->setValue((c.frameY << 9) | c.frameX);
+                const View v = view(zoom);
+                SCOPED_TRACE(testing::Message() << s.width << " x " << s.height << " at " << zoom << "%, frame "
+                                                << c.frameX << ", " << c.frameY);
+                EXPECT_EQ(v.originX, c.originX);
+                EXPECT_EQ(v.originY, c.originY);
+                EXPECT_EQ(v.extraX, c.extraX);
+                EXPECT_EQ(v.extraY, c.extraY);
+            }
+        }
+        session.reset();
+    }
 }
 
 TEST_F(NavigatorTest, DragMovesTheFrameWithinTheThumbnail) {

@@ -237,9 +237,10 @@ TEST_F(PreviewRunTest, RegionForSmallAndLargeImages) {
         int regionWidth, regionHeight, columns, rows, originX, originY;
     };
     for (Case c : {Case{400, 300, 100, 400, 300, 400, 300, 0, 0}, Case{400, 300, 200, 400, 300, 600, 600, 0, 0},
-                   Case{5000, 3000, 100, 600, 600, 600, 600, 48, 48},
-                   Case{5000, 3000, 200, 600, 600, 600, 600, 48, 48}}) {
-        // only the size: the region is placed, nothing is run
+                   Case{5000, 3000, 100, 600, 600, 600, 600, 0, 0},
+                   Case{5000, 3000, 200, 600, 600, 600, 600, 0, 0}}) {
+        // only the size: the region is placed, nothing is run; the frame at
+        // its first position shows the image's first column and row
         openDialog(TestImage{c.width, c.height, 3, {}, {}});
         session->navigator->setValue(1026);
         engineState.zoom = c.zoom;
