@@ -1,6 +1,8 @@
 #include "plugin/dialog/ParameterSlider.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "skin/Drawing.h"
 
@@ -15,6 +17,12 @@ int decimalDigits(int n) {
     for (n = n < 0 ? -n : n; n >= 10; n /= 10)
         ++digits;
     return digits;
+}
+
+int textWidth(HDC dc, const char* text) {
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    return static_cast<int>(extent.cx);
 }
 
 int clampTo(int v, int low, int high) {
@@ -70,14 +78,27 @@ void ParameterSlider::resetValue() {
 }
 
 void ParameterSlider::formatValue(char* text, int size) const {
-    const int shown = (style & sliderCentred) ? value - (right - left) / 2 : value;
-    if (valueDigits == 3)
-        std::snprintf(text, static_cast<size_t>(size), "%.3i", shown);
-    else if (shown < 0 || shown > 99)
-        // the box holds three characters: a space before 100 would push its last digit out
-        std::snprintf(text, static_cast<size_t>(size), "%.2i", shown);
-    else
-        std::snprintf(text, static_cast<size_t>(size), " %.2i", shown);
+    formatShown((style & sliderCentred) ? value - (right - left) / 2 : value, text, size);
+}
+
+void ParameterSlider::formatShown(int shown, char* text, int size) const {
+    std::snprintf(text, static_cast<size_t>(size), valueDigits == 3 ? "%.3i" : "%.2i", shown);
+}
+
+// The value box starts one space after the label, whatever the font makes of
+// it, and is wide enough for the widest value, so every value keeps the same
+// gap from the label and no digit is cut.
+RECT ParameterSlider::valueBox(HDC dc) const {
+    const int span = right - left;
+    const int lowest = (style & sliderCentred) ? -(span / 2) : 0;
+    const int highest = (style & sliderCentred) ? span - span / 2 : span;
+    char low[16], high[16];
+    formatShown(lowest, low, sizeof low);
+    formatShown(highest, high, sizeof high);
+    const int widest = std::max(textWidth(dc, low), textWidth(dc, high));
+    const int labelEnd = left + labelDx + textWidth(dc, label);
+    const int boxLeft = std::max(left + valueDx, labelEnd + std::max(textWidth(dc, " "), 2));
+    return RECT{boxLeft, top - valueDy + 2, boxLeft + widest + 3, top - valueDy + 11};
 }
 
 bool ParameterSlider::onKnob(LPARAM lParam) const {
@@ -91,8 +112,7 @@ void ParameterSlider::drawBody() {
     drawGrooveLine(buffer, left, top, right, bottom);
 
     const int span = right - left;
-    const int boxWidth = (span == 100 && !(style & sliderCentred)) ? 18 : 6 * valueDigits;
-    valueRect = RECT{left + valueDx, top - valueDy + 2, left + valueDx + boxWidth + 3, top - valueDy + 11};
+    valueRect = valueBox(buffer);
     if (style & sliderCentred) {
         // two tick pixels mark the middle
         SetPixelV(buffer, left + span / 2 + 1, top - 2, tickColour);

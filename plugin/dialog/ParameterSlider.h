@@ -30,7 +30,7 @@ public:
     // Held within the groove; the caller refreshes.
     void setValue(int v) override;
 
-    // The value text as the slider shows it, e.g. " 07" or "-12".
+    // The value text as the slider shows it, e.g. "07", "100" or "-12".
     void formatValue(char* text, int size) const;
 
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -53,6 +53,8 @@ public:
 private:
     bool onKnob(LPARAM lParam) const;
     void resetValue();
+    void formatShown(int shown, char* text, int size) const;
+    RECT valueBox(HDC dc) const;
     void drawBody();
     int moveDrag(HWND window, WPARAM wParam, LPARAM lParam);
 };

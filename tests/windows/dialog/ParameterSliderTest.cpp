@@ -115,8 +115,9 @@ TEST_F(ParameterSliderTest, GeometryOfTheRadiusSlider) {
     EXPECT_EQ((std::vector<long>{body.left, body.top, body.right, body.bottom}),
               (std::vector<long>{621, 417, 730, 426}));
     const RECT box = slider->valueRect;
-    EXPECT_EQ((std::vector<long>{box.left, box.top, box.right, box.bottom}),
-              (std::vector<long>{695, 403, 716, 412}));
+    EXPECT_GE(box.left, 695) << "never left of the value offset";
+    EXPECT_EQ(box.top, 403);
+    EXPECT_EQ(box.bottom, 412);
     EXPECT_EQ(slider->axes, 1);
     EXPECT_EQ(slider->valueDigits, 2);
 }
@@ -135,8 +136,8 @@ TEST_F(ParameterSliderTest, ValueTextFormats) {
         const char* text;
     };
     ParameterSlider* detail = session->detailSlider;
-    for (Case c : {Case{slider, 0, " 00"}, Case{slider, 7, " 07"}, Case{slider, 42, " 42"}, Case{slider, 100, "100"},
-                   Case{detail, 0, "-50"}, Case{detail, 49, "-01"}, Case{detail, 50, " 00"}, Case{detail, 100, " 50"},
+    for (Case c : {Case{slider, 0, "00"}, Case{slider, 7, "07"}, Case{slider, 42, "42"}, Case{slider, 100, "100"},
+                   Case{detail, 0, "-50"}, Case{detail, 49, "-01"}, Case{detail, 50, "00"}, Case{detail, 100, "50"},
                    Case{wide, 7, "007"}, Case{wide, 150, "150"}}) {
         c.slider->setValue(c.value);
         char text[16];
@@ -146,19 +147,37 @@ TEST_F(ParameterSliderTest, ValueTextFormats) {
 }
 
 // The value is drawn from the box's left edge and only the box reaches the
-// screen: every value must fit it in the dialog's font.
-TEST_F(ParameterSliderTest, EveryRadiusValueFitsItsBox) {
+// screen: every value must fit it in the dialog's font, and stand at the same
+// gap of at least a space after the label, so that "100" does not touch it
+// while "00" stands apart.
+TEST_F(ParameterSliderTest, EveryValueFitsItsBoxOneSpaceAfterTheLabel) {
     HDC dc = session->frameContext.backBufferDC;
     ASSERT_NE(dc, nullptr);
-    const RECT box = slider->valueRect;
-    for (int value = 0; value <= 100; ++value) {
-        slider->setValue(value);
-        char text[16];
-        slider->formatValue(text, sizeof text);
+    auto width = [dc](const char* text) {
         SIZE extent = {};
-        ASSERT_TRUE(GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &extent));
-        EXPECT_LE(extent.cx, box.right - box.left) << "\"" << text << "\"";
+        EXPECT_TRUE(GetTextExtentPoint32A(dc, text, int(std::strlen(text)), &extent));
+        return int(extent.cx);
+    };
+    HDC windowDC = GetDC(session->dialog);
+    for (ParameterSlider* s : {slider, session->detailSlider}) {
+        s->visible = 1;
+        const int labelEnd = s->left + s->labelDx + width(s->label);
+        int firstGap = -1;
+        for (int value = 0; value <= 100; ++value) {
+            s->setValue(value);
+            s->paint(windowDC);
+            const RECT box = s->valueRect;
+            if (firstGap < 0)
+                firstGap = box.left - labelEnd;
+            EXPECT_GE(firstGap, width(" ")) << s->label;
+            EXPECT_EQ(box.left - labelEnd, firstGap) << s->label << " at " << value;
+            char text[16];
+            s->formatValue(text, sizeof text);
+            EXPECT_LE(width(text), box.right - box.left) << "\"" << text << "\"";
+        }
     }
+    session->detailSlider->visible = 0;
+    ReleaseDC(session->dialog, windowDC);
 }
 
 TEST_F(ParameterSliderTest, HiddenDetailSliderIsErasedOnceAndStaysHidden) {
