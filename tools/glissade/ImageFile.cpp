@@ -66,6 +66,7 @@ bool writeFormat(FileFormat format, FILE* file, const Image& image, const WriteS
 }  // namespace
 
 bool readImage(const std::string& path, Image& image, std::string& error) {
+    error.clear();
     InputFile input;
     input.file = std::fopen(path.c_str(), "rb");
     struct stat status {};
@@ -89,6 +90,7 @@ bool readImage(const std::string& path, Image& image, std::string& error) {
 }
 
 bool writeImage(const std::string& path, const Image& image, std::string& error, const WriteSettings& settings) {
+    error.clear();
     const FileFormat format = formatOfName(path);
     AtomicFile output;
     const bool done = format != FileFormat::unknown && output.open(path, error) &&

@@ -204,9 +204,12 @@ void writeFields(TIFF* tiff, const Image& image) {
 
 bool encode(TIFF* tiff, const Image& image) {
     writeFields(tiff, image);
+    // the predictor works in the row it is given: each row goes through a copy
+    std::vector<uint8_t> row(image.rowBytes());
     for (int y = 0; y < image.height; ++y) {
-        auto* row = const_cast<uint8_t*>(image.pixels.data() + static_cast<size_t>(y) * image.rowBytes());
-        if (TIFFWriteScanline(tiff, row, static_cast<uint32_t>(y), 0) < 0)
+        const uint8_t* pixels = image.pixels.data() + static_cast<size_t>(y) * image.rowBytes();
+        std::copy_n(pixels, row.size(), row.data());
+        if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) < 0)
             return false;
     }
     return TIFFFlush(tiff) == 1;

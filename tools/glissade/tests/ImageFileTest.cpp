@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <tiffio.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "ExifOrientation.h"
 #include "ImageFile.h"
+#include "OversizedFiles.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -17,8 +23,9 @@ TEST(ImageFile, WritesAndReadsBackEveryTypeAndChannelCount) {
         const char* name;
         int channels;
     };
-    const Case cases[] = {{"a.png", 1}, {"b.png", 3}, {"c.png", 4}, {"d.pam", 1},
-                          {"e.pam", 3}, {"f.pam", 4}, {"g.ppm", 3}, {"h.PNG", 3}};
+    const Case cases[] = {{"a.png", 1}, {"b.png", 3}, {"c.png", 4},  {"d.pam", 1},  {"e.pam", 3},
+                          {"f.pam", 4}, {"g.ppm", 3}, {"h.PNG", 3},  {"i.tif", 1},  {"j.tif", 3},
+                          {"k.tiff", 4}, {"l.TIF", 3}, {"m.pgm", 1}};
     ScratchFolder scratch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -30,7 +37,9 @@ TEST(ImageFile, WritesAndReadsBackEveryTypeAndChannelCount) {
         EXPECT_EQ(read.width, 7);
         EXPECT_EQ(read.height, 5);
         EXPECT_EQ(read.channels, c.channels);
-        EXPECT_EQ(read.pixels, written.pixels);
+        // neither the file nor the image written from may differ from the original
+        EXPECT_EQ(read.pixels, noiseImage(7, 5, c.channels, c.channels).pixels);
+        EXPECT_EQ(written.pixels, read.pixels);
     }
 }
 
@@ -121,8 +130,196 @@ TEST(ImageFile, WritesOnlyWhatTheTypeCanHold) {
     EXPECT_NE(error.find("alpha"), std::string::npos) << error;
     EXPECT_FALSE(writeImage(scratch.file("a.bmp"), noiseImage(2, 2, 3, 1), error));
     EXPECT_NE(error.find(".png, .pam or .ppm"), std::string::npos) << error;
+    EXPECT_FALSE(writeImage(scratch.file("a.jpg"), noiseImage(2, 2, 4, 1), error));
+    EXPECT_NE(error.find("alpha"), std::string::npos) << error;
+    EXPECT_FALSE(writeImage(scratch.file("a.pgm"), noiseImage(2, 2, 3, 1), error));
+    EXPECT_NE(error.find("gray images only"), std::string::npos) << error;
     EXPECT_FALSE(writeImage(scratch.file("no-such-folder/a.png"), noiseImage(2, 2, 3, 1), error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot write: No such file or directory"), std::string::npos) << error;
+}
+
+struct TiffLayout {
+    const char* what;
+    int channels;
+    uint16_t compression;
+    // 0: strips of two rows
+    uint32_t tileSide;
+};
+
+// Writes `image` through libtiff in a layout the tool does not write itself.
+void writeTiffLayout(const std::string& path, const Image& image, const TiffLayout& layout) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(image.channels));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(8));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, image.channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    if (image.channels == 4) {
+        const uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    std::vector<uint8_t> pixels = image.pixels;
+    if (layout.tileSide == 0) {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2u);
+        for (int y = 0; y < image.height; ++y)
+            TIFFWriteScanline(tiff, pixels.data() + y * image.rowBytes(), y, 0);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, layout.tileSide);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, layout.tileSide);
+        std::vector<uint8_t> tile(layout.tileSide * layout.tileSide * image.channels);
+        for (uint32_t top = 0; top < static_cast<uint32_t>(image.height); top += layout.tileSide)
+            for (uint32_t left = 0; left < static_cast<uint32_t>(image.width); left += layout.tileSide) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (uint32_t y = top; y < std::min<uint32_t>(top + layout.tileSide, image.height); ++y)
+                    for (uint32_t x = left; x < std::min<uint32_t>(left + layout.tileSide, image.width); ++x)
+                        for (int c = 0; c < image.channels; ++c)
+                            tile[((y - top) * layout.tileSide + (x - left)) * image.channels + c] =
+                                pixels[(y * image.width + x) * image.channels + c];
+                TIFFWriteTile(tiff, tile.data(), left, top, 0, 0);
+            }
+    }
+    TIFFClose(tiff);
+}
+
+TEST(ImageFile, ReadsTiffInStripsAndTilesWithEveryCompression) {
+    const TiffLayout layouts[] = {
+        {"RGB strips, uncompressed", 3, COMPRESSION_NONE, 0},  {"RGBA strips, LZW", 4, COMPRESSION_LZW, 0},
+        {"gray strips, Deflate", 1, COMPRESSION_ADOBE_DEFLATE, 0}, {"RGB strips, PackBits", 3, COMPRESSION_PACKBITS, 0},
+        {"RGB tiles, uncompressed", 3, COMPRESSION_NONE, 16},  {"RGBA tiles, Deflate", 4, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"RGB tiles, LZW", 3, COMPRESSION_LZW, 16},
+    };
+    ScratchFolder scratch;
+    for (const TiffLayout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        // sides that leave the last tiles and strip part empty
+        const Image written = noiseImage(37, 21, layout.channels, 5);
+        writeTiffLayout(scratch.file("layout.tif"), written, layout);
+        Image read;
+        std::string error;
+        ASSERT_TRUE(readImage(scratch.file("layout.tif"), read, error)) << error;
+        EXPECT_EQ(read.width, 37);
+        EXPECT_EQ(read.height, 21);
+        EXPECT_EQ(read.channels, layout.channels);
+        EXPECT_EQ(read.pixels, written.pixels);
+    }
+}
+
+std::string bigEndian32(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 8 & 0xFF),
+            static_cast<char>(value & 0xFF)};
+}
+
+// A display profile with a white point and a copyright text, as libpng checks
+// it; as large as a real one needs to be for libpng to read it back.
+std::string smallIccProfile() {
+    const std::string d50("\0\0\xF6\xD6\0\1\0\0\0\0\xD3\x2D", 12);
+    const std::string whitePoint = std::string("XYZ \0\0\0\0", 8) + d50;
+    std::string copyright = std::string("text\0\0\0\0", 8);
+    for (int line = 0; line < 12; ++line)
+        copyright += "Test profile " + std::to_string(line * 7919 % 1000) + " of Oakhurst. ";
+    copyright += '\0';
+    const uint32_t tableEnd = 128 + 4 + 2 * 12;
+    const uint32_t size = tableEnd + static_cast<uint32_t>(whitePoint.size() + copyright.size());
+    std::string profile(128, '\0');
+    profile.replace(0, 4, bigEndian32(size));
+    profile.replace(8, 4, "\x02\x10\0\0", 4);
+    profile.replace(12, 12, "mntrRGB XYZ ");
+    profile.replace(36, 4, "acsp");
+    profile.replace(68, 12, d50);
+    profile += bigEndian32(2) + "wtpt" + bigEndian32(tableEnd) + bigEndian32(static_cast<uint32_t>(whitePoint.size()));
+    profile += "cprt" + bigEndian32(tableEnd + static_cast<uint32_t>(whitePoint.size())) +
+               bigEndian32(static_cast<uint32_t>(copyright.size()));
+    return profile + whitePoint + copyright;
+}
+
+TEST(ImageFile, CarriesProfileAndExifWhereTheFormatHoldsThem) {
+    struct Case {
+        const char* name;
+        bool holdsExif;
+    };
+    const Case cases[] = {{"a.png", true}, {"b.jpg", true}, {"c.tif", false}};
+    ScratchFolder scratch;
+    Image written = noiseImage(16, 8, 3, 1);
+    written.iccProfile = smallIccProfile();
+    // a rotated camera picture, with more in its block than the orientation
+    written.exif = exifWithOrientation(6) + "maker notes";
+    written.orientation = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        ASSERT_TRUE(writeImage(scratch.file(c.name), written, error)) << error;
+        Image read;
+        ASSERT_TRUE(readImage(scratch.file(c.name), read, error)) << error;
+        EXPECT_EQ(read.iccProfile, written.iccProfile);
+        EXPECT_EQ(read.orientation, 6);
+        EXPECT_EQ(read.exif, c.holdsExif ? written.exif : std::string());
+        // the pixels are not turned
+        EXPECT_EQ(read.width, 16);
+        // from a format that holds the orientation alone, to one that holds EXIF
+        ASSERT_TRUE(writeImage(scratch.file("again.png"), read, error)) << error;
+        ASSERT_TRUE(readImage(scratch.file("again.png"), read, error)) << error;
+        EXPECT_EQ(exifOrientation(read.exif), 6);
+    }
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ImageFile, NamesTheFormatItExpectedAndWhyTheFileIsNotOne) {
+    ScratchFolder scratch;
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("real.jpg"), noiseImage(32, 32, 3, 1), error)) << error;
+    const std::string jpeg = bytesOf(scratch.file("real.jpg"));
+    Image deep = noiseImage(4, 4, 3, 1);
+    TIFF* tiff = TIFFOpen(scratch.file("deep.tif").c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(3));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(16));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    for (uint32_t y = 0; y < 2; ++y)
+        TIFFWriteScanline(tiff, deep.pixels.data() + 12 * y, y, 0);
+    TIFFClose(tiff);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {scratch.writeBytes("garbage.png", "this is no picture"), "not a PNG file: it does not start with the PNG signature"},
+        {scratch.writeBytes("photo.tif", jpeg), "not a TIFF file: it holds a JPEG image"},
+        {scratch.writeBytes("empty.jpg", ""), "not a JPEG file"},
+        {scratch.writeBytes("cut.jpg", jpeg.substr(0, jpeg.size() / 2)), "truncated"},
+        {scratch.writeBytes("no-image.jpg", "\xFF\xD8\xFF\xD9"), "not a readable JPEG file"},
+        {scratch.file("deep.tif"), "16-bit TIFF images are not supported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Image image;
+        EXPECT_FALSE(readImage(c.path, image, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+}
+
+TEST(ImageFile, RefusesHeadersThatPromiseMorePixelsThanTheFileHolds) {
+    ScratchFolder scratch;
+    for (const OversizedFile& file : writeOversizedFiles(scratch)) {
+        SCOPED_TRACE(file.path);
+        Image image;
+        std::string error;
+        EXPECT_FALSE(readImage(file.path, image, error));
+        EXPECT_NE(error.find(file.reason), std::string::npos) << error;
+        EXPECT_NE(error.find("32767 x 32767"), std::string::npos) << error;
+        EXPECT_TRUE(image.pixels.empty());
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string file(const std::string& name) const { return (folder / name).string(); }
+    std::string path() const { return folder.string(); }
     // Writes raw bytes, for files no writer would make.
     std::string writeBytes(const std::string& name, const std::string& bytes) const;
 

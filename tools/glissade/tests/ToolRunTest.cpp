@@ -1,9 +1,9 @@
 // The glissade program run on tiny files: what it writes and how it refuses.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,32 +11,9 @@
 #include "PlugInRun.h"
 #include "ReferenceSmoother.h"
 #include "ScratchFolder.h"
+#include "ToolProcess.h"
 
 namespace {
-
-struct ToolAnswer {
-    int exitCode = -1;
-    std::string messages;
-};
-
-ToolAnswer runTool(const std::string& arguments) {
-    const std::string command = std::string(GLISSADE_TOOL_PATH) + " " + arguments + " 2>&1";
-    ToolAnswer answer;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return answer;
-    char buffer[256];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        answer.messages.append(buffer, got);
-    const int status = pclose(pipe);
-    answer.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return answer;
-}
-
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
 
 Image readBack(const std::string& path) {
     Image image;
@@ -71,7 +48,9 @@ TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
         {"in.png", "out.png", 3, false, 40, 0, 29, 26},    {"in.png", "out.pam", 4, true, 100, 1, 29, 26},
         {"in.pam", "out.pam", 4, false, 0, 2, 29, 26},     {"in.ppm", "out.ppm", 3, true, 127, 0, 29, 26},
         {"in.ppm", "out.png", 3, false, 0, 0, 29, 26},     {"in.png", "out.png", 3, true, 100, 3, 230, 70},
-        {"in.pam", "out.pam", 4, false, 40, 1, 230, 70},
+        {"in.pam", "out.pam", 4, false, 40, 1, 230, 70},   {"in.tif", "out.tif", 4, true, 40, 0, 29, 26},
+        {"in.tif", "out.png", 3, false, 100, 2, 230, 70},  {"in.png", "out.tiff", 3, false, 40, 0, 29, 26},
+        {"in.jpg", "out.png", 3, true, 40, 0, 230, 70},    {"in.JPEG", "out.pam", 3, false, 100, 1, 29, 26},
     };
     ScratchFolder scratch;
     unsigned seed = 0;
@@ -90,10 +69,55 @@ TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
             arguments += " --threads " + std::to_string(c.threads);
         const ToolAnswer answer = runTool(arguments);
         ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+        // a JPEG input is smoothed as it decodes
+        const Image input = readBack(scratch.file(c.input));
         const Image smoothed = readBack(scratch.file(c.output));
         EXPECT_EQ(smoothed.channels, c.channels);
-        EXPECT_EQ(smoothed.pixels, expectedPixels(image, c.withMask ? &mask : nullptr, c.radius));
+        EXPECT_EQ(smoothed.pixels, expectedPixels(input, c.withMask ? &mask : nullptr, c.radius));
     }
+}
+
+double meanDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(a[i] - b[i]);
+    return a.empty() ? 0 : sum / a.size();
+}
+
+// A ramp in each channel with a step and noise on it: what a photo of a plain
+// wall with an edge looks like, smooth once the noise is gone.
+Image noisyRamp(int width, int height) {
+    Image image = noiseImage(width, height, 3, 11);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                uint8_t& sample = image.pixels[(static_cast<size_t>(y) * width + x) * 3 + c];
+                const int noise = sample % 41 - 20;
+                sample = static_cast<uint8_t>(std::clamp(40 + x + 30 * c + (x > width * 3 / 5 ? 60 : 0) + noise, 0, 255));
+            }
+    return image;
+}
+
+TEST(GlissadeTool, WritesJpegCloseToThePlugInsResultAtTheQualityAsked) {
+    // at quality 95 a sample moves by less than one level on average; the
+    // unsmoothed image is many times farther from the result
+    constexpr double tolerance = 1.5;
+    ScratchFolder scratch;
+    const Image image = noisyRamp(120, 90);
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("in.png"), image, error)) << error;
+    const std::vector<uint8_t> expected = expectedPixels(image, nullptr, 100);
+    ASSERT_GT(meanDifference(image.pixels, expected), 4 * tolerance);
+
+    const std::string in = quoted(scratch.file("in.png"));
+    ASSERT_EQ(runTool(in + " " + quoted(scratch.file("fine.jpg")) + " --radius 100").exitCode, 0);
+    ASSERT_EQ(runTool(in + " " + quoted(scratch.file("coarse.jpg")) + " --radius 100 --quality 20").exitCode, 0);
+    const Image fine = readBack(scratch.file("fine.jpg"));
+    const Image coarse = readBack(scratch.file("coarse.jpg"));
+    ASSERT_EQ(fine.pixels.size(), expected.size());
+    EXPECT_LE(meanDifference(fine.pixels, expected), tolerance);
+    EXPECT_GT(meanDifference(coarse.pixels, expected), meanDifference(fine.pixels, expected));
+    EXPECT_LT(std::filesystem::file_size(scratch.file("coarse.jpg")), std::filesystem::file_size(scratch.file("fine.jpg")));
 }
 
 TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
@@ -113,6 +137,12 @@ TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
     };
     const Case cases[] = {
         {quoted(scratch.file("missing.png")) + " " + out + " --radius 4", 1, "cannot open"},
+        {quoted(scratch.file("missing.png")) + " " + out + " --radius 4", 1, "No such file or directory"},
+        {in + " " + out + " --radius 4 --quality 0", 2, "--quality must be a whole number from 1 to 100"},
+        {in + " " + out + " --radius 4 --quality 101", 2, "from 1 to 100"},
+        {in + " " + out + " --radius 4 --out-dir", 2, "--out-dir needs a value"},
+        {in + " " + out + " " + in + " --radius 4", 2, "several inputs need --out-dir"},
+        {in + " " + quoted(scratch.file("out.jpg")) + " --radius 4 --mask " + in, 1, "must be a gray image"},
         {in + " " + out + " --radius 128", 2, "--radius must be a whole number from 0 to 127"},
         {in + " " + out + " --radius -1", 2, "from 0 to 127"},
         {in + " " + out + " --radius 4x", 2, "from 0 to 127"},
