@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "plugin/engine/X87Precision.h"
+
 KernelTable kernelTable;
 
 namespace {
@@ -62,6 +64,8 @@ void KernelTable::prepare(int32_t radiusKey, int32_t detailKey, int32_t regionWi
     if (rings < 3)
         rings = 3;
     count = 0;
+    // the weights must not depend on the precision the caller's thread runs at
+    const FullX87Precision precision;
     // rings are appended whole: a ring that would not fit the table is left out
     for (int32_t ring = 1; ring < rings && count + kernelDirections <= kernelCapacity; ++ring)
         appendRing(*this, ring, spread);

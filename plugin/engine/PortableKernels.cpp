@@ -30,10 +30,11 @@ void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0
     }
 }
 
-double directionError(const SmoothingPlan& plan, const int32_t* errors, int d, int32_t i) {
-    double sum = 0;
+// In 64-bit integers: exact whatever precision the host left the x87 unit at.
+int64_t directionError(const SmoothingPlan& plan, const int32_t* errors, int d, int32_t i) {
+    int64_t sum = 0;
     for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
-        sum += plan.terms[t].weight * errors[plan.terms[t].offset * chunkColumns + i];
+        sum += static_cast<int64_t>(plan.terms[t].weight) * errors[plan.terms[t].offset * chunkColumns + i];
     return sum;
 }
 
@@ -65,10 +66,10 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
 }  // namespace
 
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i) {
-    double lowest = directionError(plan, errors, 0, i);
+    int64_t lowest = directionError(plan, errors, 0, i);
     int32_t chosen = 0;
     for (int d = 1; d < kernelDirections; ++d) {
-        const double error = directionError(plan, errors, d, i);
+        const int64_t error = directionError(plan, errors, d, i);
         if (error < lowest) {
             lowest = error;
             chosen = d;

@@ -1,8 +1,10 @@
 // The hot loops of smoothing a row, in a portable form and in SSE2 and AVX2
 // (with FMA) forms chosen at run time by what the processor offers. Every form gives the
 // same numbers: pair errors are exact 32-bit integers, and direction errors are
-// summed exactly in doubles, or roughly in floats with an exact second look at
-// every column whose choice the rounding could change.
+// summed exactly (in 64-bit integers, or in SSE2 doubles, whose sums stay below
+// 2^53 and so need no rounding), or roughly in floats with an exact second look
+// at every column whose choice the rounding could change. No choice depends on
+// the precision or rounding the host left the floating-point units at.
 // Portable: no Windows header.
 #pragma once
 
@@ -47,8 +49,8 @@ const RowKernels& activeRowKernels();
 extern const RowKernels portableRowKernels;
 extern const RowKernels sse2RowKernels;
 extern const RowKernels avx2RowKernels;
-// The direction of least error at chunk column i, summed exactly in doubles;
-// the lower one on a tie.
+// The direction of least error at chunk column i, summed exactly in 64-bit
+// integers; the lower one on a tie.
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
 void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                        const int32_t* best, int16_t* target);

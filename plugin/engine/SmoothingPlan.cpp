@@ -30,7 +30,7 @@ void addTerm(SmoothingPlan& plan, int32_t first, int32_t offset, int32_t weight)
             return;
         }
     }
-    plan.terms.push_back({offset, static_cast<float>(weight), static_cast<double>(weight)});
+    plan.terms.push_back({offset, static_cast<float>(weight), weight});
 }
 
 void addRingPairs(SmoothingPlan& plan, int direction) {

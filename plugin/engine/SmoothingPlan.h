@@ -20,7 +20,7 @@ struct ErrorTerm {
     int32_t offset;
     // the same weight for float sums: an integer far below 2^24, so exact
     float roughWeight;
-    double weight;
+    int32_t weight;
 };
 
 // One entry of a direction's line, with its two weights.

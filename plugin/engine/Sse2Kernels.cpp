@@ -25,7 +25,10 @@ SSE2_CODE __m128i distances(const int16_t* redGreen, const int16_t* blue, __m128
     return _mm_add_epi32(_mm_madd_epi16(rg, rg), _mm_madd_epi16(b, b));
 }
 
-// Two pair errors of a chunk row as doubles.
+// Two pair errors of a chunk row as doubles. Pair errors stay below 2^27 and
+// term weights below 2^13, so no direction's sum of at most 63 terms reaches
+// 2^53: every sum is exact, under any rounding mode, and the x87 unit (whose
+// precision a host may have lowered) takes no part.
 SSE2_CODE __m128d loadAsDoubles(const int32_t* at) {
     return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
 }

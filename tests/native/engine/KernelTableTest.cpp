@@ -2,6 +2,7 @@
 // cycle of the dirty flag.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ReferenceSmoother.h"
+#include "X87Control.h"
 #include "plugin/engine/KernelTable.h"
 
 namespace {
@@ -70,6 +72,77 @@ TEST(KernelTable, WeightsAgreeWithTheReferenceForEveryRadius) {
             ASSERT_EQ(table->wideWeight[k], referenceWeight(radius, ring, true)) << "radius " << radius;
             ASSERT_EQ(table->narrowWeight[k], referenceWeight(radius, ring, false)) << "radius " << radius;
         }
+    }
+}
+
+// Every radius as a 60-digit decimal evaluation gave it, made by
+// tools/kernel/pin-kernel-table.py: a compiler or maths library that drifts
+// shows here, not only in a reference that shares the engine's formula.
+struct PinnedKernel {
+    int radius;
+    int rings;
+    int count;
+    uint64_t digest;
+    std::vector<std::pair<int, int>> weights;  // (wide, narrow) for rings 1, 2, ...
+};
+
+const PinnedKernel pinnedKernels[] = {
+#include "PinnedKernelTables.inc"
+};
+
+constexpr int pinnedWidth = 600;
+
+// FNV-1a over dy, dx, offset, wide and narrow weight of every entry, each as
+// four little-endian bytes.
+uint64_t entryDigest(const KernelTable& table) {
+    uint64_t digest = 0xCBF29CE484222325ull;
+    const auto add = [&digest](int32_t value) {
+        const uint32_t bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) {
+            digest ^= (bits >> shift) & 0xFF;
+            digest *= 0x100000001B3ull;
+        }
+    };
+    for (int k = 0; k < table.count; ++k) {
+        add(table.dy[k]);
+        add(table.dx[k]);
+        add(table.offset[k]);
+        add(table.wideWeight[k]);
+        add(table.narrowWeight[k]);
+    }
+    return digest;
+}
+
+void expectPinned(const PinnedKernel& pinned) {
+    const auto table = preparedTable(pinned.radius, 0, pinnedWidth, 400);
+    ASSERT_EQ(table->rings, pinned.rings) << "radius " << pinned.radius;
+    ASSERT_EQ(table->count, pinned.count) << "radius " << pinned.radius;
+    for (size_t ring = 0; ring < pinned.weights.size(); ++ring) {
+        const int k = static_cast<int>(ring) * kernelDirections;
+        ASSERT_EQ(table->wideWeight[k], pinned.weights[ring].first) << "radius " << pinned.radius << " ring " << ring + 1;
+        ASSERT_EQ(table->narrowWeight[k], pinned.weights[ring].second) << "radius " << pinned.radius << " ring " << ring + 1;
+    }
+    ASSERT_EQ(entryDigest(*table), pinned.digest) << "radius " << pinned.radius << ": dy, dx or offsets differ";
+}
+
+TEST(KernelTable, EveryRadiusMatchesTheHighPrecisionEvaluation) {
+    ASSERT_EQ(sizeof pinnedKernels / sizeof pinnedKernels[0], 128u);
+    for (const PinnedKernel& pinned : pinnedKernels)
+        expectPinned(pinned);
+}
+
+// Radius 40's third ring weighs 178.00008 before truncation: at 24 bits the
+// host's precision alone would make it 177.
+TEST(KernelTable, IsTheSameWhateverPrecisionTheCallersX87UnitIsLeftAt) {
+    if (!haveX87)
+        GTEST_SKIP() << "no x87 unit on this processor";
+    for (X87Precision precision : allX87Precisions) {
+        SCOPED_TRACE(precisionName(precision));
+        const HostX87Precision host(precision);
+        for (const PinnedKernel& pinned : pinnedKernels)
+            expectPinned(pinned);
+        // and the caller gets its own precision back
+        EXPECT_EQ(HostX87Precision::current(), static_cast<uint16_t>(precision));
     }
 }
 

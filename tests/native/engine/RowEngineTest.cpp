@@ -11,6 +11,7 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
+#include "X87Control.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
@@ -226,6 +227,25 @@ TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
         Engines engines(c);
         const Outcome expected = engines.plain();
         ASSERT_TRUE(engines.rows() == expected);
+    }
+}
+
+// A host may leave its thread's x87 unit at 24 or 53 bits: the filter's
+// thread then runs at that precision, its helper threads at their own.
+TEST_P(RowEngine, MatchesThePlainEngineWhateverTheHostsX87Precision) {
+    if (!haveX87)
+        GTEST_SKIP() << "no x87 unit on this processor";
+    Case c = {120, 70, 3, 0, 120, 70, 0, 0, 40, true, 100, 0, 0, false, true, 16, 2, Pattern::noise, 9};
+    for (int radius : {0, 40, 100}) {
+        c.radius = radius;
+        SCOPED_TRACE(c.describe());
+        Engines engines(c);
+        const Outcome expected = engines.plain();
+        for (X87Precision precision : allX87Precisions) {
+            const HostX87Precision host(precision);
+            ASSERT_TRUE(engines.rows() == expected) << precisionName(precision);
+            ASSERT_TRUE(engines.plain() == expected) << precisionName(precision);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "X87Control.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowSmoother.h"
@@ -108,6 +110,77 @@ TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) 
                         ASSERT_EQ(best[i], expectedDirection(table, plan, errors, i))
                             << "level " << int(level) << " radius " << radius << " fill " << int(fill) << " count "
                             << count << " column " << i;
+                }
+            }
+        }
+    }
+    chooseKernelLevel(saved);
+}
+
+// The directions that can hold the least error when every pair error is
+// about the same: those of the least total weight (the first ring's samples
+// of most directions fall on the centre and weigh nothing), and not a repeat.
+std::vector<int> lightestDirections(const SmoothingPlan& plan) {
+    int64_t totals[kernelDirections] = {};
+    for (int d = 0; d < kernelDirections; ++d)
+        for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
+            totals[d] += plan.terms[t].weight;
+    int64_t least = totals[0];
+    for (int64_t total : totals)
+        least = std::min(least, total);
+    std::vector<int> lightest;
+    for (int d = 0; d < kernelDirections; ++d)
+        if (totals[d] == least && !plan.repeats[d])
+            lightest.push_back(d);
+    return lightest;
+}
+
+// Pair errors where column i's least error lies in direction targets[i],
+// only a few units below others in some 2^37: every pair that direction does
+// not use is one larger. Sums held to 24 bits see a tie there.
+std::vector<int32_t> nearTies(const SmoothingPlan& plan, const std::vector<int>& targets) {
+    std::vector<int32_t> errors(plan.offsets.size() * chunkColumns);
+    for (int32_t i = 0; i < chunkColumns; ++i) {
+        const int d = targets[i];
+        for (size_t pair = 0; pair < plan.offsets.size(); ++pair) {
+            bool used = false;
+            for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
+                used = used || plan.terms[t].offset == int32_t(pair);
+            errors[pair * chunkColumns + i] = largestPairError - 1 + (used ? 0 : 1);
+        }
+    }
+    return errors;
+}
+
+TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
+    if (!haveX87)
+        GTEST_SKIP() << "no x87 unit on this processor";
+    const KernelLevel saved = activeKernelLevel();
+    for (int radius : {40, 100, 127}) {
+        KernelTable table;
+        table.prepare(radius + 18, 0, 64, 64);
+        const SmoothingPlan plan = planFor(table);
+        const std::vector<int> lightest = lightestDirections(plan);
+        ASSERT_GE(lightest.size(), 2u) << "radius " << radius;
+        std::vector<int> targets(chunkColumns);
+        for (int32_t i = 0; i < chunkColumns; ++i)
+            targets[i] = lightest[i % lightest.size()];
+        const std::vector<int32_t> errors = nearTies(plan, targets);
+        // the fixture holds what it claims: each column's target is the exact least
+        for (int32_t i = 0; i < chunkColumns; ++i)
+            ASSERT_EQ(expectedDirection(table, plan, errors, i), targets[i]) << "radius " << radius << " column " << i;
+        for (X87Precision precision : allX87Precisions) {
+            const HostX87Precision host(precision);
+            for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2}) {
+                if (!chooseKernelLevel(level))
+                    continue;
+                std::vector<int32_t> best(chunkColumns, -1);
+                activeRowKernels().bestDirections(plan, errors.data(), chunkColumns, best.data());
+                for (int32_t i = 0; i < chunkColumns; ++i) {
+                    ASSERT_EQ(best[i], targets[i])
+                        << precisionName(precision) << " level " << int(level) << " radius " << radius;
+                    ASSERT_EQ(exactBestDirection(plan, errors.data(), i), targets[i])
+                        << precisionName(precision) << " radius " << radius;
                 }
             }
         }
