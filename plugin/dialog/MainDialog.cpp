@@ -173,16 +173,21 @@ void warnAboutSmallScreen(HWND window, int screenWidth, int screenHeight) {
         dialogMessageBox(window, text, "Warning!", MB_OK | MB_ICONWARNING);
 }
 
-// The client area becomes exactly 905 x 643 pixels, centred on the screen.
-void placeWindow(HWND window, int screenWidth, int screenHeight) {
+// The client area becomes exactly 905 x 643 pixels. The window stays in the
+// work area of its monitor, so that its caption can always be reached.
+void placeWindow(HWND window) {
     RECT outer, client;
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    const int borderWidth = (outer.right - outer.left) - (client.right - client.left);
-    const int borderHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+    const int width = (outer.right - outer.left) - (client.right - client.left) + mainDialogWidth;
+    const int height = (outer.bottom - outer.top) - (client.bottom - client.top) + mainDialogHeight;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
     int x = 0, y = 0;
-    centredOrigin(screenWidth, screenHeight, borderWidth, borderHeight, x, y);
-    MoveWindow(window, x, y, borderWidth + mainDialogWidth, borderHeight + mainDialogHeight, FALSE);
+    windowOrigin(monitor.rcWork, width, height, x, y);
+    MoveWindow(window, x, y, width, height, FALSE);
 }
 
 // A loaded preset shows at once once the preview has started; before that the
@@ -214,7 +219,7 @@ void initialise(HWND window) {
     mainDialog.busyIndicator = new BusyIndicator(&mainFrameContext, rectFromSize(365, 7, 180, 0), 130);
     SetWindowPos(GetDlgItem(window, presetListId), nullptr, 620, 601, 160, 10, SWP_NOZORDER | SWP_NOREDRAW);
     warnAboutSmallScreen(window, screenWidth, screenHeight);
-    placeWindow(window, screenWidth, screenHeight);
+    placeWindow(window);
     fillPresetList(*frame, presetListId);
 
     ReleaseDC(window, mainFrameContext.windowDC);

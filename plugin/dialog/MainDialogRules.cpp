@@ -25,7 +25,9 @@ bool screenWarning(int screenWidth, int screenHeight, char* text, int size) {
     return true;
 }
 
-void centredOrigin(int screenWidth, int screenHeight, int borderWidth, int borderHeight, int& x, int& y) {
-    x = (screenWidth - borderWidth - mainDialogWidth) / 2;
-    y = (screenHeight - borderHeight - mainDialogHeight) / 2;
+void windowOrigin(const RECT& workArea, int windowWidth, int windowHeight, int& x, int& y) {
+    const int roomX = workArea.right - workArea.left - windowWidth;
+    const int roomY = workArea.bottom - workArea.top - windowHeight;
+    x = workArea.left + (roomX > 0 ? roomX / 2 : 0);
+    y = workArea.top + (roomY > 0 ? roomY / 2 : 0);
 }

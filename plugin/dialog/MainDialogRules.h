@@ -2,6 +2,8 @@
 // colours, the screen-size warning and the dialog's placement.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 
 // Size of the dialog's client area in pixels.
@@ -16,6 +18,7 @@ void thumbnailColour(const uint8_t rgb[3], int alpha, int mask, int row, int col
 // The warning for screens smaller than 1000 x 740 pixels; false when none is due.
 bool screenWarning(int screenWidth, int screenHeight, char* text, int size);
 
-// Top-left corner that centres a window with the given border sizes and the
-// dialog's client area on the screen (negative on small screens).
-void centredOrigin(int screenWidth, int screenHeight, int borderWidth, int borderHeight, int& x, int& y);
+// Top-left corner of a window of the given size in a monitor's work area:
+// centred along each side where it fits, else flush with the work area's
+// top or left edge, so that the caption and the top-left part stay on screen.
+void windowOrigin(const RECT& workArea, int windowWidth, int windowHeight, int& x, int& y);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -122,6 +123,13 @@ std::vector<uint8_t> testPicture(int width, int height, int planes) {
     return pixels;
 }
 
+std::vector<std::string> warnings;
+
+int WINAPI recordingMessageBox(HWND, const char* text, const char*, UINT) {
+    warnings.push_back(text);
+    return IDOK;
+}
+
 class MainDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,8 +139,15 @@ protected:
         shellCalls.clear();
         savedShell = shellOpener;
         shellOpener = recordingShell;
+        // a small screen's warning must not wait for a user
+        warnings.clear();
+        savedMessageBox = dialogMessageBox;
+        dialogMessageBox = recordingMessageBox;
     }
-    void TearDown() override { shellOpener = savedShell; }
+    void TearDown() override {
+        shellOpener = savedShell;
+        dialogMessageBox = savedMessageBox;
+    }
 
     void describeImage(int width, int height) {
         input = testPicture(width, height, 3);
@@ -185,6 +200,7 @@ protected:
     FilterRecord record{};
     std::vector<uint8_t> input, output;
     ShellOpener savedShell = nullptr;
+    int(WINAPI* savedMessageBox)(HWND, const char*, const char*, UINT) = nullptr;
 };
 int MainDialog::wantedRadius = 0;
 
@@ -321,6 +337,67 @@ TEST_F(MainDialog, TheHomePageLinkGoesThroughTheShell) {
     EXPECT_EQ(shellCalls[0], homePageAddress);
 }
 
+// The window on the screen this test runs on: on screens too small for it
+// (the small-screen test runs this under 800 x 600 and 1024 x 768 displays)
+// the warning comes first, and the window never leaves the work area's top
+// left corner, so its caption stays in reach. GLISSADE_SCREEN (e.g. 800x600)
+// names the screen the test expects to run on.
+TEST_F(MainDialog, WindowStaysInsideTheWorkAreaOfAnyScreen) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (const char* expected = std::getenv("GLISSADE_SCREEN")) {
+        ASSERT_EQ(std::to_string(screenWidth) + "x" + std::to_string(screenHeight), expected);
+    }
+    describeImage(160, 120);
+    RECT window = {}, work = {};
+    script = {[&](HWND dialog) {
+                  GetWindowRect(dialog, &window);
+                  MONITORINFO monitor = {};
+                  monitor.cbSize = sizeof monitor;
+                  GetMonitorInfoA(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+                  work = monitor.rcWork;
+                  return true;
+              },
+              press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+
+    const bool small = screenWidth < 1000 || screenHeight < 740;
+    EXPECT_EQ(warnings.size(), small ? 1u : 0u) << screenWidth << " x " << screenHeight;
+    EXPECT_GE(window.left, work.left);
+    EXPECT_GE(window.top, work.top);
+    const bool fitsAcross = window.right - window.left <= work.right - work.left;
+    const bool fitsDown = window.bottom - window.top <= work.bottom - work.top;
+    if (fitsAcross) {
+        EXPECT_LE(window.right, work.right);
+        EXPECT_LE(std::abs((window.left - work.left) - (work.right - window.right)), 1) << "centred across";
+    } else {
+        EXPECT_EQ(window.left, work.left);
+    }
+    if (fitsDown) {
+        EXPECT_LE(window.bottom, work.bottom);
+        EXPECT_LE(std::abs((window.top - work.top) - (work.bottom - window.bottom)), 1) << "centred down";
+    } else {
+        EXPECT_EQ(window.top, work.top);
+    }
+}
+
+// Off a small screen Apply and Cancel are still in reach of the keyboard.
+TEST_F(MainDialog, EnterAppliesAndEscCancels) {
+    struct Case {
+        WPARAM key;
+        int16_t result;
+    };
+    for (Case c : {Case{VK_ESCAPE, resultUserCanceled}, Case{VK_RETURN, resultSuccess}}) {
+        describeImage(120, 90);
+        script = {[c](HWND dialog) {
+            PostMessageA(dialog, WM_KEYDOWN, c.key, 1);
+            PostMessageA(dialog, WM_KEYUP, c.key, 0xC0000001);
+            return true;
+        }};
+        nextStep = 0;
+        EXPECT_EQ(runFilterSession(), c.result) << "key " << c.key;
+    }
+}
+
 TEST(MainDialogRules, ScreenWarningForSmallScreensOnly) {
     char text[160];
     ASSERT_TRUE(screenWarning(800, 600, text, sizeof text));
@@ -361,13 +438,25 @@ TEST(MainDialogRules, ThumbnailSizeKeepsTheLongerSideAt200) {
     }
 }
 
-TEST(MainDialogRules, CentredOnTheScreen) {
-    int x = 0, y = 0;
-    centredOrigin(1280, 1024, 6, 25, x, y);
-    EXPECT_EQ(x, (1280 - 6 - 905) / 2);
-    EXPECT_EQ(y, (1024 - 25 - 643) / 2);
-    centredOrigin(800, 600, 6, 25, x, y);
-    EXPECT_LT(x, 0);
+TEST(MainDialogRules, CentredInTheWorkAreaWhereItFitsElseAtItsTopLeft) {
+    struct Case {
+        RECT work;
+        int width, height, x, y;
+    };
+    for (Case c : {Case{{0, 0, 1280, 1024}, 911, 668, (1280 - 911) / 2, (1024 - 668) / 2},
+                   Case{{0, 0, 800, 600}, 911, 668, 0, 0},
+                   Case{{0, 0, 1024, 768}, 911, 668, (1024 - 911) / 2, (768 - 668) / 2},
+                   // a task bar on the left and one at the top
+                   Case{{60, 30, 1024, 768}, 911, 668, 60 + (964 - 911) / 2, 30 + (738 - 668) / 2},
+                   // wide enough but too low: centred across, flush with the top
+                   Case{{0, 40, 1920, 640}, 911, 668, (1920 - 911) / 2, 40},
+                   // a second monitor left of the first
+                   Case{{-1024, 0, 0, 768}, 911, 668, -1024 + (1024 - 911) / 2, (768 - 668) / 2}}) {
+        int x = -1, y = -1;
+        windowOrigin(c.work, c.width, c.height, x, y);
+        EXPECT_EQ(x, c.x) << c.work.left << ", " << c.work.top << " - " << c.work.right << ", " << c.work.bottom;
+        EXPECT_EQ(y, c.y);
+    }
 }
 
 }  // namespace
