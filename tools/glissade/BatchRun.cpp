@@ -114,6 +114,7 @@ bool smoothOne(const Job& job, const Options& options, const Image* mask, std::s
     showWriting();
     WriteSettings writeSettings;
     writeSettings.jpegQuality = options.jpegQuality;
+    writeSettings.threads = options.threads;
     return writeImage(job.output, output, error, writeSettings);
 }
 

@@ -46,8 +46,11 @@ bool readKnownFormat(FileFormat format, const InputFile& input, Image& image, st
 bool writeFormat(FileFormat format, FILE* file, const Image& image, const WriteSettings& settings,
                  std::string& error) {
     switch (format) {
-    case FileFormat::png:
-        return writePng(file, image, error);
+    case FileFormat::png: {
+        PngCompression compression;
+        compression.threads = settings.threads;
+        return writePng(file, image, error, compression);
+    }
     case FileFormat::jpeg:
         return writeJpeg(file, image, settings.jpegQuality, error);
     case FileFormat::tiff:

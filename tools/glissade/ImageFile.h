@@ -18,6 +18,8 @@ struct InputFile {
 struct WriteSettings {
     // JPEG quality, 1 to 100.
     int jpegQuality = 95;
+    // threads that may compress at once; 0: one a core
+    int threads = 0;
 };
 
 bool readImage(const std::string& path, Image& image, std::string& error);

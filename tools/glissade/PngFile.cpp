@@ -3,12 +3,15 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "AtomicFile.h"
 #include "ExifOrientation.h"
+#include "PngBands.h"
 
 namespace {
 
@@ -113,8 +116,19 @@ void writeMetadata(png_structp png, png_infop info, const Image& image, const st
                        reinterpret_cast<png_bytep>(const_cast<char*>(exif.data())));
 }
 
-bool writePngRows(png_structp png, png_infop info, FILE* file, const Image& image, const std::string& exif,
-                  const PngCompression& compression, png_bytep* rows) {
+// Bands of fewer bytes than this are not worth a thread.
+constexpr size_t leastBandBytes = 256 * 1024;
+// IDAT chunks of this size at most, as common writers make them.
+constexpr size_t idatBytes = 256 * 1024;
+
+int bandsFor(const Image& image, int threads) {
+    const int cores = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t bytes = image.pixels.size();
+    return static_cast<int>(std::min<size_t>(cores, bytes / leastBandBytes + 1));
+}
+
+bool writePngChunks(png_structp png, png_infop info, FILE* file, const Image& image, const std::string& exif,
+                    const std::string& pixelData) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, file, writeData, flushData);
@@ -123,13 +137,14 @@ bool writePngRows(png_structp png, png_infop info, FILE* file, const Image& imag
                                                 : PNG_COLOR_TYPE_RGB_ALPHA;
     png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, compression.level);
-    png_set_compression_strategy(png, compression.strategy);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
     writeMetadata(png, info, image, exif);
     png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
+    // the pixel data is compressed already: it goes out as plain chunks
+    const auto* data = reinterpret_cast<png_const_bytep>(pixelData.data());
+    for (size_t at = 0; at < pixelData.size(); at += idatBytes)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data + at,
+                        std::min(idatBytes, pixelData.size() - at));
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     return true;
 }
 
@@ -164,8 +179,7 @@ bool acceptHeader(const PngHeader& header, uint64_t fileBytes, Image& image, std
     return allocateImage(image, width, height, header.channels, error);
 }
 
-static_assert(PngCompression().strategy == Z_RLE && PngCompression().filters == PNG_FILTER_UP,
-              "the header names zlib's and libpng's constants by value");
+static_assert(PngCompression().strategy == Z_RLE, "the header names zlib's constant by value");
 
 }  // namespace
 
@@ -187,13 +201,18 @@ bool readPng(const InputFile& input, Image& image, std::string& error) {
 }
 
 bool writePng(FILE* file, const Image& image, std::string& error, const PngCompression& compression) {
+    const std::string pixelData =
+        compressRowsInBands(image, bandsFor(image, compression.threads), compression.level, compression.strategy);
+    if (pixelData.empty()) {
+        error = "not enough memory to compress the image";
+        return false;
+    }
     PngErrorText pngError;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, ignorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_bytep> rows = rowPointers(image);
     const std::string exif =
         image.exif.empty() && image.orientation > 1 ? exifWithOrientation(image.orientation) : image.exif;
-    const bool done = info && writePngRows(png, info, file, image, exif, compression, rows.data());
+    const bool done = info && writePngChunks(png, info, file, image, exif, pixelData);
     png_destroy_write_struct(&png, &info);
     if (!done) {
         errno = pngError.writeErrno;

@@ -9,13 +9,15 @@
 #include "ImageFile.h"
 
 // How the pixels are compressed. The defaults were chosen by measuring smoothed
-// photos (see the README): after the "up" filter a smoothed photo is mostly
-// small differences, which run-length deflate codes as small as the default
-// settings do in a twentieth of the time, and flat areas still shrink to runs.
+// photos (see the README): after the "up" filter, which every row gets, a
+// smoothed photo is mostly small differences, which run-length deflate codes
+// as small as the default settings do in a twentieth of the time, and flat
+// areas still shrink to runs.
 struct PngCompression {
     int level = 1;
-    int strategy = 3;    // Z_RLE
-    int filters = 0x20;  // PNG_FILTER_UP
+    int strategy = 3;  // Z_RLE
+    // bands of rows compressed at once; 0: one a core
+    int threads = 0;
 };
 
 bool readPng(const InputFile& input, Image& image, std::string& error);

@@ -3,6 +3,7 @@
 
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "ExifOrientation.h"
 #include "ImageFile.h"
 #include "OversizedFiles.h"
+#include "PngBands.h"
+#include "PngFile.h"
 #include "ScratchFolder.h"
 
 namespace {
@@ -320,6 +323,45 @@ TEST(ImageFile, RefusesHeadersThatPromiseMorePixelsThanTheFileHolds) {
         EXPECT_NE(error.find("32767 x 32767"), std::string::npos) << error;
         EXPECT_TRUE(image.pixels.empty());
     }
+}
+
+TEST(ImageFile, PngRowsCompressedInBandsMakeOneValidStream) {
+    const Image image = noiseImage(37, 21, 3, 9);
+    // every row "up"-filtered: its filter byte, then the difference to the row above
+    std::vector<uint8_t> filtered;
+    for (int y = 0; y < image.height; ++y) {
+        filtered.push_back(2);
+        for (int i = 0; i < image.rowBytes(); ++i) {
+            const uint8_t above = y > 0 ? image.pixels[(y - 1) * image.rowBytes() + i] : 0;
+            filtered.push_back(static_cast<uint8_t>(image.pixels[y * image.rowBytes() + i] - above));
+        }
+    }
+    // more bands than rows too
+    for (int bands : {1, 2, 3, 7, 50}) {
+        SCOPED_TRACE(std::to_string(bands) + " bands");
+        const std::string stream = compressRowsInBands(image, bands, 1, Z_RLE);
+        std::vector<uint8_t> unpacked(filtered.size() + 1);
+        uLongf unpackedBytes = unpacked.size();
+        // uncompress checks the stream's checksum as well
+        ASSERT_EQ(uncompress(unpacked.data(), &unpackedBytes, reinterpret_cast<const Bytef*>(stream.data()),
+                             stream.size()),
+                  Z_OK);
+        unpacked.resize(unpackedBytes);
+        EXPECT_EQ(unpacked, filtered);
+    }
+    // a file written by several threads reads back whole
+    ScratchFolder scratch;
+    const Image large = noiseImage(800, 300, 4, 10);
+    FILE* file = std::fopen(scratch.file("bands.png").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::string error;
+    PngCompression compression;
+    compression.threads = 4;
+    EXPECT_TRUE(writePng(file, large, error, compression)) << error;
+    std::fclose(file);
+    Image read;
+    ASSERT_TRUE(readImage(scratch.file("bands.png"), read, error)) << error;
+    EXPECT_EQ(read.pixels, large.pixels);
 }
 
 }  // namespace
