@@ -1,21 +1,44 @@
 #!/bin/sh
-# Builds the three trees: native (portable code, tools, unit tests), and the
-# Windows deliverables for i686 and x86_64 into dist/win32 and dist/win64.
+# Builds the trees: native (portable code, tools, unit tests), the Windows
+# deliverables for i686 and x86_64 into dist/win32 and dist/win64, the native
+# test programs with address and undefined-behaviour sanitizers, and, where
+# this machine runs no 32-bit code, the portable core as 32-bit Linux code.
 set -eu
 cd "$(dirname "$0")/.."
 
 JOBS="${JOBS:-$(nproc)}"
+SANITIZERS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
 configure() {  # tree, extra cmake arguments...
     tree="$1"; shift
     cmake -S . -B "build/$tree" -DCMAKE_BUILD_TYPE=Release -DGLISSADE_WERROR=ON "$@" >"build/$tree.configure.log" 2>&1 ||
         { cat "build/$tree.configure.log"; exit 1; }
+}
+build() {  # tree, extra cmake --build arguments...
+    tree="$1"; shift
+    echo "== building $tree"
+    started=$(date +%s)
+    cmake --build "build/$tree" -j "$JOBS" "$@"
+    echo "== built $tree in $(($(date +%s) - started)) s"
 }
 
 mkdir -p build
 configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
 configure native
+# warnings are the native tree's job: instrumented code blurs the value ranges
+# some of them rest on, and false alarms would stop the build
+configure native-asan -DCMAKE_C_FLAGS="$SANITIZERS" -DCMAKE_CXX_FLAGS="$SANITIZERS" -DGLISSADE_WERROR=OFF
+runs32bit=yes
+scripts/runs-32bit-code || runs32bit=no
+if [ $runs32bit = no ]; then
+    configure core32 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake
+fi
 for tree in win32 win64 native; do
-    echo "== building $tree"
-    cmake --build "build/$tree" -j "$JOBS"
+    build $tree
 done
+# the sanitizer tree: test programs only, no benchmark, and the fuzzers stay in
+# the native tree, where they have sanitizers of their own
+build native-asan --target native_test_programs
+if [ $runs32bit = no ]; then
+    build core32 --target engine_tests glissade
+fi

@@ -23,3 +23,6 @@ if [ -n "$missing" ]; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
 fi
+
+# 32-bit Wine, or the fallback for machines that run no 32-bit code
+"$(dirname "$0")/deps-32bit.sh"

@@ -5,12 +5,37 @@ set -u
 cd "$(dirname "$0")/.."
 export WINEDEBUG=-all
 export WINEPREFIX="$PWD/build/wineprefix"
+export UBSAN_OPTIONS=print_stacktrace=1
 
-scripts/wine-prefix.sh
 status=0
-for tree in native win32 win64; do
-    echo "== testing $tree"
-    (cd "build/$tree" && ctest --output-on-failure --timeout 600) || status=1
-done
+run() {  # name, folder under build/, extra ctest arguments...
+    name="$1"; folder="$2"; shift 2
+    echo "== testing $name"
+    started=$(date +%s)
+    (cd "build/$folder" && ctest --output-on-failure --timeout 600 "$@") || status=1
+    echo "== tested $name in $(($(date +%s) - started)) s"
+}
+
+scripts/wine-prefix.sh || status=1
+runs32bit=yes
+scripts/runs-32bit-code || runs32bit=no
+if [ $runs32bit = yes ]; then
+    scripts/wine-prefix.sh win32 || status=1
+fi
+
+run native native
+echo "sanitizer tree: the fuzzers run in the native tree only, with sanitizers of their own"
+run native-asan native-asan -j2 --exclude-regex '_fuzzer_'
+if [ $runs32bit = yes ]; then
+    run win32 win32
+else
+    echo "this machine runs no 32-bit code: 32-bit Windows tests skipped"
+    run "win32 (static checks only)" win32
+    echo "instead: the portable core as 32-bit x87 code under qemu-i386"
+    run core32 core32/tests -j2
+fi
+run win64 win64
+
 /usr/lib/wine/wineserver -w 2>/dev/null || true
+[ $runs32bit = no ] || WINEPREFIX="$PWD/build/wineprefix32" /usr/lib/wine/wineserver -w 2>/dev/null || true
 exit $status

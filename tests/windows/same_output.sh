@@ -2,12 +2,11 @@
 # The plug-in, applied by the test host under Wine with the radius set by
 # dragging the dialog's knob, and the command-line tool must give the same
 # pixels for the same image, mask and radius.
-# usage: same_output.sh HOST PLUGIN GLISSADE SAMPLE WORKDIR
+# usage: same_output.sh WINE HOST PLUGIN GLISSADE SAMPLE WORKDIR
+# (WINE runs programs of the plug-in's architecture)
 set -eu
-host="$(realpath "$1")"; plugin="$(realpath "$2")"; glissade="$(realpath "$3")"
-sample="$(realpath "$4")"; work="$5"
-here="$(cd "$(dirname "$0")" && pwd)"
-wine="$here/../../scripts/wine-run"
+wine="$(realpath "$1")"; host="$(realpath "$2")"; plugin="$(realpath "$3")"
+glissade="$(realpath "$4")"; sample="$(realpath "$5")"; work="$6"
 mkdir -p "$work"
 cd "$work"
 
