@@ -63,6 +63,15 @@ void fillFolderList(HWND dialog) {
 
 int browseEntryIndex() { return installer.folderCount + installer.browsedInserted; }
 
+bool browseIntoList(HWND dialog) {
+    if (browseForFolder()) {
+        insertBrowsedFolder(dialog);
+        return true;
+    }
+    sendToList(dialog, CB_SETCURSEL, 0, 0);
+    return false;
+}
+
 void onFolderListNotification(HWND dialog, int code) {
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusOffList(dialog);
@@ -70,8 +79,5 @@ void onFolderListNotification(HWND dialog, int code) {
         return;
     if (sendToList(dialog, CB_GETCURSEL, 0, 0) != browseEntryIndex())
         return;
-    if (browseForFolder())
-        insertBrowsedFolder(dialog);
-    else
-        sendToList(dialog, CB_SETCURSEL, 0, 0);
+    browseIntoList(dialog);
 }

@@ -97,7 +97,7 @@ void paint(HWND) {
     installer.frame->paintAll();
     SetTextColor(dc, RGB(0, 0, 0));
     if (!installer.installed) {
-        drawText(dc, 20, installer.height - 86, "Select folder where setup will install files:");
+        drawText(dc, promptX, installer.height - 86, promptText());
     } else {
         drawText(dc, 274, 100, "   Installation completed. Please");
         drawText(dc, 274, 116, "restart your image editor to");

@@ -73,6 +73,11 @@ void install(HWND dialog) {
     Control* installButton = installer.controls[installSlot];
     if (!installButton || !installButton->visible || componentSum() == 0)
         return;
+    // with BROWSE selected (all there is when no editor was found) Install
+    // asks for the folder, as choosing the entry does
+    const LRESULT selected = SendDlgItemMessageA(dialog, folderListId, CB_GETCURSEL, 0, 0);
+    if (selected == browseEntryIndex() && !browseIntoList(dialog))
+        return;
     if (!takeSelectedFolder(dialog) || !prepareTargetFolder())
         return;
     excludeUncheckedComponents();
@@ -87,9 +92,18 @@ void onComponentChanged(HWND dialog) {
     if (componentSum() != 0) {
         if (!installButton->visible)
             installButton->setVisible(true);
+        const RECT prompt = promptRect();
+        InvalidateRect(dialog, &prompt, TRUE);
         return;
     }
     if (installButton->visible)
         installButton->setVisible(false);
     InvalidateRect(dialog, &installButton->rect, TRUE);
+    // the prompt says why Install is gone
+    const RECT prompt = promptRect();
+    InvalidateRect(dialog, &prompt, TRUE);
 }
+
+RECT promptRect() { return RECT{promptX, installer.height - 86, installer.width - 16, installer.height - 70}; }
+
+const char* promptText() { return componentSum() != 0 ? choosePrompt : nothingChosenPrompt; }

@@ -11,3 +11,8 @@ void install(HWND dialog);
 
 // Shows Install while a component is checked, hides it otherwise.
 void onComponentChanged(HWND dialog);
+
+// The line above the folder list: where to install, or, while no component is
+// checked, that one must be checked for Install to come back.
+RECT promptRect();
+const char* promptText();

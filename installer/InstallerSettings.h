@@ -10,6 +10,11 @@ constexpr const char* windowTitle = "Oakhurst Plugins : Installation";
 constexpr const char* browseTitle = "Please Select Your Plug-Ins Folder";
 constexpr const char* instanceMutexName = " ";
 
+// The prompt above the folder list, and what it says while nothing is ticked.
+constexpr const char* choosePrompt = "Select folder where setup will install files:";
+constexpr const char* nothingChosenPrompt = "Tick the Glissade plug-in above to install it.";
+constexpr int promptX = 20;
+
 // Child windows of the "MAIN" template.
 constexpr int folderListId = 1033;
 constexpr int focusButtonId = 1034;

@@ -11,7 +11,9 @@
 #include "TestSupport.h"
 #include "installer/FolderBrowser.h"
 #include "installer/InstallerDialog.h"
+#include "installer/FolderList.h"
 #include "installer/InstallerMain.h"
+#include "installer/InstallerPages.h"
 #include "installer/InstallerSettings.h"
 #include "skin/BitmapButton.h"
 #include "skin/ImageCheckBox.h"
@@ -235,6 +237,78 @@ TEST_F(InstallerDialog, EnterInstallsAndThenFinishes) {
         },
     };
     runInstallerWith(steps);
+}
+
+// Dark text pixels in the prompt line above the folder list.
+int promptInk(const Screenshot& shot) {
+    int ink = 0;
+    for (int y = installer.height - 86; y < installer.height - 70; ++y)
+        for (int x = 20; x < installer.width - 16; ++x)
+            if (GetRValue(shot.pixel(x, y)) < 60 && GetGValue(shot.pixel(x, y)) < 60 && GetBValue(shot.pixel(x, y)) < 60)
+                ++ink;
+    return ink;
+}
+
+// Unticked, the plug-in has nothing to install: the prompt says so in place of
+// the folder prompt, and says where to install again once it is ticked.
+TEST_F(InstallerDialog, UntickedComponentIsExplainedInThePrompt) {
+    std::vector<Screenshot> shots;
+    std::vector<DialogStep> steps = {
+        [&](HWND dialog) {
+            EXPECT_STREQ(promptText(), choosePrompt);
+            shots.push_back(takeScreenshot(dialog, "prompt-ticked"));
+            clickComponent(dialog);
+        },
+        [&](HWND dialog) {
+            EXPECT_FALSE(button(installSlot)->visible);
+            EXPECT_STREQ(promptText(), nothingChosenPrompt);
+            UpdateWindow(dialog);
+            shots.push_back(takeScreenshot(dialog, "installer-unticked"));
+            clickComponent(dialog);
+        },
+        [&](HWND dialog) {
+            EXPECT_TRUE(button(installSlot)->visible);
+            EXPECT_STREQ(promptText(), choosePrompt);
+            clickButton(dialog, cancelSlot);
+        },
+    };
+    EXPECT_EQ(runInstallerWith(steps), 0);
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_GT(promptInk(shots[0]), 0);
+    EXPECT_GT(promptInk(shots[1]), 0);
+    EXPECT_NE(shots[0].bgr, shots[1].bgr) << "the prompt did not change on screen";
+}
+
+// With no editor found only BROWSE is listed and selected: Install opens the
+// folder browser, a cancel leaves the dialog as it was, a chosen folder
+// takes the plug-in.
+TEST_F(InstallerDialog, InstallWithNothingDetectedAsksForTheFolder) {
+    const std::string chosen = temp.make("Chosen");
+    browserAnswers = {"", chosen};
+    std::vector<DialogStep> steps = {
+        [&](HWND dialog) {
+            installer.candidates = FolderCandidates{};
+            fillFolderList(dialog);
+            ASSERT_EQ(listCount(dialog), 1);
+            EXPECT_EQ(listSelection(dialog), 0);
+            clickButton(dialog, installSlot);
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(browserOpened, 1);
+            EXPECT_EQ(installer.installed, 0);
+            EXPECT_EQ(listSelection(dialog), 0);
+            clickButton(dialog, installSlot);
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(browserOpened, 2);
+            EXPECT_EQ(installer.installed, 1);
+            EXPECT_EQ(listEntry(dialog, 0), chosen);
+            EXPECT_TRUE(fileExists(chosen + "Glissade.8bf"));
+            clickButton(dialog, finishSlot);
+        },
+    };
+    EXPECT_EQ(runInstallerWith(steps), 0);
+    EXPECT_TRUE(messageBoxes.empty());
 }
 
 TEST(InstallerProgram, SecondCopyInTheSameSessionShowsNothing) {
