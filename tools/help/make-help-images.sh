@@ -10,8 +10,8 @@ out=resources/help/images
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# an edge between a dark disc and a grainy sky: noise goes, the edge stays
-convert samples/noisy-photo.png -crop 240x160+290+190 +repage -define png:color-type=2 "$work/crop.png"
+# the whole dark disc against a grainy sky: noise goes, the edge stays
+convert samples/noisy-photo.png -crop 240x200+300+165 +repage -define png:color-type=2 "$work/crop.png"
 "$glissade" "$work/crop.png" "$work/r40.png" --radius 40
 "$glissade" "$work/crop.png" "$work/r100.png" --radius 100
 for picture in crop:before r40:after-40 r100:after-100; do
