@@ -91,6 +91,8 @@ bool maskFits(const Image& mask, const Image& image, std::string& error) {
 }
 
 bool smoothOne(const Job& job, const Options& options, const Image* mask, std::string& error) {
+    if (!writableName(job.output, error))
+        return false;
     if (overwritesAnInput(job.output, options)) {
         error = job.output + ": it is one of the inputs; choose another output name or folder";
         return false;

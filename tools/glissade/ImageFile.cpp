@@ -92,14 +92,20 @@ bool readImage(const std::string& path, Image& image, std::string& error) {
     return done;
 }
 
+bool writableName(const std::string& path, std::string& error) {
+    if (formatOfName(path) != FileFormat::unknown)
+        return true;
+    error = path + ": the output name must end in .jpg, .jpeg, .tif, .tiff, .pgm, .png, .pam or .ppm";
+    return false;
+}
+
 bool writeImage(const std::string& path, const Image& image, std::string& error, const WriteSettings& settings) {
     error.clear();
-    const FileFormat format = formatOfName(path);
+    if (!writableName(path, error))
+        return false;
     AtomicFile output;
-    const bool done = format != FileFormat::unknown && output.open(path, error) &&
-                      writeFormat(format, output.file(), image, settings, error) && output.commit(error);
-    if (format == FileFormat::unknown)
-        error = "the output name must end in .jpg, .jpeg, .tif, .tiff, .pgm, .png, .pam or .ppm";
+    const bool done = output.open(path, error) &&
+                      writeFormat(formatOfName(path), output.file(), image, settings, error) && output.commit(error);
     if (!done)
         error = path + ": " + error;
     return done;

@@ -23,5 +23,7 @@ struct WriteSettings {
 };
 
 bool readImage(const std::string& path, Image& image, std::string& error);
+// Says why no image can be written under this name, before any work is done for it.
+bool writableName(const std::string& path, std::string& error);
 bool writeImage(const std::string& path, const Image& image, std::string& error,
                 const WriteSettings& settings = WriteSettings());
