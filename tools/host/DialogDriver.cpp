@@ -8,6 +8,8 @@
 namespace {
 
 // Where the dialog shows what the driver needs, in client pixels.
+constexpr int dialogClientWidth = 905;
+constexpr int dialogClientHeight = 643;
 constexpr RECT previewRect = {5, 21, 605, 621};
 // The busy strip above the preview: empty, it shows the light background; its
 // dashes are far darker (red at most 212 against at least 221).
@@ -31,10 +33,14 @@ struct FindDialog {
     HWND found = nullptr;
 };
 
+// The filter dialog, not a message box it shows first (a small screen's warning).
 BOOL CALLBACK takeDialog(HWND window, LPARAM data) {
     char className[16] = "";
     GetClassNameA(window, className, sizeof className);
-    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window) && client.right == dialogClientWidth &&
+        client.bottom == dialogClientHeight) {
         reinterpret_cast<FindDialog*>(data)->found = window;
         return FALSE;
     }
