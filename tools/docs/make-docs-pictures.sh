@@ -36,6 +36,12 @@ mkdir -p "$WINEPREFIX/drive_c/Program Files/$editor/Plug-ins"
 setup=\$(xdotool search --sync --name 'Oakhurst Plugins : Installation' | head -n 1)
 sleep 2
 import -window "\$setup" "$root/docs/installer-choice.png"
+# unticked, the prompt says why Install is gone; ticked again for the install
+xdotool mousemove --window "\$setup" 296 106 click 1
+sleep 1
+import -window "\$setup" "$root/docs/installer-unticked.png"
+xdotool mousemove --window "\$setup" 296 106 click 1
+sleep 1
 # the Install button, then the Finish button of the completion page
 xdotool mousemove --window "\$setup" 400 281 click 1
 sleep 2
@@ -72,6 +78,7 @@ wait || true
 /usr/lib/wine/wineserver -w
 SESSION
 xvfb-run -a -s "-screen 0 800x600x24" sh "$work/small.sh"
-echo "written: docs/installer-choice.png, docs/installer-completed.png, docs/main-dialog.png,"
+echo "written: docs/installer-choice.png, docs/installer-unticked.png, docs/installer-completed.png,"
+echo "         docs/main-dialog.png,"
 echo "         docs/preview-meter-100.png, docs/preview-meter-40.png,"
 echo "         docs/small-screen-warning.png, docs/small-screen-800x600.png"
