@@ -57,7 +57,7 @@ std::string progressLine(int fileNumber, int fileCount, const std::string& name,
     // the last column stays free: writing into it makes some terminals wrap
     const int room = std::max(columns - 1, 1);
     const std::string counter = std::to_string(fileNumber) + "/" + std::to_string(fileCount) + " ";
-    char percentText[8];
+    char percentText[16];
     std::snprintf(percentText, sizeof percentText, " %3d%%", std::clamp(percent, 0, 100));
     const std::string tail = percent < 0 ? std::string(" writing") : std::string(percentText);
     const int barOverhead = percent < 0 ? 0 : 3;
