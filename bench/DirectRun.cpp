@@ -4,9 +4,8 @@
 #include <thread>
 
 #include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include "plugin/engine/X87Precision.h"
 
-KernelTable kernelTable;
-
 namespace {
 
 constexpr double spreadScale = 0.3003866304256165;

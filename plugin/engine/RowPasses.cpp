@@ -7,7 +7,8 @@
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowSmoother.h"
-#include "plugin/host/FilterJob.h"
+#include "plugin/engine/SmoothPixel.h"
+#include "plugin/engine/SmoothingRun.h"
 
 namespace {
 
@@ -62,50 +63,50 @@ uint8_t toByte(int32_t workValue) {
     return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
-void fetchBand(const FilterJob& job, Band band) {
+void fetchBand(const SmoothingRun& run, Band band) {
     for (int32_t y = band.first; y < band.end; ++y) {
-        const uint8_t* source = sourcePixelAt(job, y, 0);
-        int16_t* target = engineState.workB + static_cast<ptrdiff_t>(y) * kernelTable.width * 3;
-        if (job.planes == 3) {
+        const uint8_t* source = sourcePixelAt(run, y, 0);
+        int16_t* target = run.workB + static_cast<ptrdiff_t>(y) * run.kernel->width * 3;
+        if (run.planes == 3) {
             // the same layout: one plain loop the compiler turns into vector code
-            for (int32_t i = 0; i < 3 * job.regionWidth; ++i)
+            for (int32_t i = 0; i < 3 * run.width; ++i)
                 target[i] = static_cast<int16_t>(source[i] * workScale);
             continue;
         }
-        for (int32_t x = 0; x < job.regionWidth; ++x, source += job.planes, target += 3) {
+        for (int32_t x = 0; x < run.width; ++x, source += run.planes, target += 3) {
             for (int c = 0; c < 3; ++c)
                 target[c] = static_cast<int16_t>(source[c] * workScale);
         }
     }
 }
 
-void storePixel(const FilterJob& job, int32_t y, int32_t x, const int16_t* work) {
-    const uint8_t* source = sourcePixelAt(job, y, x);
+void storePixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* work) {
+    const uint8_t* source = sourcePixelAt(run, y, x);
     uint8_t value[3];
     for (int c = 0; c < 3; ++c)
         value[c] = toByte(work[c]);
-    if (maskPresent()) {
+    if (run.mask) {
         // the selection blends between the source and the smoothed value
-        const int32_t m = maskByteAt(y, x);
+        const int32_t m = maskByteAt(run, y, x);
         for (int c = 0; c < 3; ++c)
             value[c] = static_cast<uint8_t>((source[c] * (255 - m) + m * value[c]) / 255);
     }
-    writeDestination(job, y, x, value, source);
+    writeDestination(run, y, x, value, source);
 }
 
 // Row y at 100% without a selection: each smoothed value straight to its
 // place, the transparency plane copied from the source.
-void storeRowPlainly(const FilterJob& job, int32_t y, const int16_t* work) {
-    uint8_t* target = job.outputPixels + static_cast<ptrdiff_t>(y) * job.outputRowBytes;
-    // held in locals: a byte store could change the job, as far as the compiler knows
-    const int32_t width = job.regionWidth;
-    const int32_t planes = job.planes;
+void storeRowPlainly(const SmoothingRun& run, int32_t y, const int16_t* work) {
+    uint8_t* target = run.destination + static_cast<ptrdiff_t>(y) * run.destinationRowBytes;
+    // held in locals: a byte store could change the run, as far as the compiler knows
+    const int32_t width = run.width;
+    const int32_t planes = run.planes;
     if (planes <= 3) {
         for (int32_t i = 0; i < 3 * width; ++i)
             target[i] = toByte(work[i]);
         return;
     }
-    const uint8_t* source = sourcePixelAt(job, y, 0);
+    const uint8_t* source = sourcePixelAt(run, y, 0);
     for (int32_t x = 0; x < width; ++x, work += 3, target += planes, source += planes) {
         for (int c = 0; c < 3; ++c)
             target[c] = toByte(work[c]);
@@ -113,61 +114,61 @@ void storeRowPlainly(const FilterJob& job, int32_t y, const int16_t* work) {
     }
 }
 
-void storeBand(const FilterJob& job, Band band) {
-    const bool plainly = engineState.zoom != 200 && !maskPresent();
+void storeBand(const SmoothingRun& run, Band band) {
+    const bool plainly = run.zoom != 200 && !run.mask;
     for (int32_t y = band.first; y < band.end; ++y) {
-        const int16_t* work = engineState.workB + static_cast<ptrdiff_t>(y) * kernelTable.width * 3;
+        const int16_t* work = run.workB + static_cast<ptrdiff_t>(y) * run.kernel->width * 3;
         if (plainly) {
-            storeRowPlainly(job, y, work);
+            storeRowPlainly(run, y, work);
             continue;
         }
-        for (int32_t x = 0; x < job.regionWidth; ++x, work += 3)
-            storePixel(job, y, x, work);
+        for (int32_t x = 0; x < run.width; ++x, work += 3)
+            storePixel(run, y, x, work);
     }
 }
 
 }  // namespace
 
-void fetchRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
-    if (!kernelTable.dirty)
+void fetchRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {
+    if (!run.kernel->dirty)
         return;
     const int32_t rows = endRow - firstRow;
-    RowWorkers* helpers = helpersFor(static_cast<double>(rows) * job.regionWidth);
-    inBands(helpers, firstRow, endRow, [&](Band band, int) { fetchBand(job, band); });
+    RowWorkers* helpers = helpersFor(static_cast<double>(rows) * run.width);
+    inBands(helpers, firstRow, endRow, [&](Band band, int) { fetchBand(run, band); });
 }
 
-void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow) {
-    if (!kernelTable.dirty || firstRow >= endRow || job.regionWidth < 1)
+void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow) {
+    if (!run.kernel->dirty || firstRow >= endRow || run.width < 1)
         return;
-    const SmoothingPlan& plan = currentPlanFor(kernelTable);
-    const SmoothingWork work = {&plan, &activeRowKernels(), from, to, kernelTable.width, kernelTable.height};
+    const SmoothingPlan& plan = currentPlanFor(*run.kernel);
+    const SmoothingWork work = {&plan, &activeRowKernels(), from, to, run.kernel->width, run.kernel->height};
     const int32_t rows = endRow - firstRow;
-    const double samples = static_cast<double>(rows) * job.regionWidth * (plan.offsets.size() + plan.reach * 2);
+    const double samples = static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2);
     // each thread keeps to its strip of columns for the whole pass, so the
     // rows its window holds serve its next range of rows too
-    RowWorkers* helpers = job.regionWidth < 2 * kernelGroup ? nullptr : helpersFor(samples);
+    RowWorkers* helpers = run.width < 2 * kernelGroup ? nullptr : helpersFor(samples);
     std::vector<RowScratch> local;
     std::vector<RowScratch>& scratch = EngineThreads::scratch(helpers ? helpers->threadCount() : 1, local);
     if (!helpers) {
-        smoothBand(work, scratch[0], firstRow, endRow, {0, job.regionWidth});
+        smoothBand(work, scratch[0], firstRow, endRow, {0, run.width});
         return;
     }
     const int threads = helpers->threadCount();
     helpers->runOnAll([&](int thread) {
-        const ColumnStrip strip = stripOf(job.regionWidth, thread, threads);
+        const ColumnStrip strip = stripOf(run.width, thread, threads);
         if (strip.first < strip.end)
             smoothBand(work, scratch[thread], firstRow, endRow, strip);
     });
 }
 
-void storeRows(const FilterJob& job, int32_t firstRow, int32_t endRow) {
-    if (firstRow >= endRow || job.regionWidth < 1)
+void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {
+    if (firstRow >= endRow || run.width < 1)
         return;
     // the cached result stays valid from here on, even if the run is cut short
-    kernelTable.dirty = 0;
+    run.kernel->dirty = 0;
     // at 200% neighbouring rows share display pixels, and the later row must win
     const int32_t rows = endRow - firstRow;
-    const double pixels = static_cast<double>(rows) * job.regionWidth;
-    RowWorkers* helpers = engineState.zoom == 200 ? nullptr : helpersFor(pixels);
-    inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(job, band); });
+    const double pixels = static_cast<double>(rows) * run.width;
+    RowWorkers* helpers = run.zoom == 200 ? nullptr : helpersFor(pixels);
+    inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(run, band); });
 }

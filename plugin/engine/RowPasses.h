@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-class FilterJob;
+struct SmoothingRun;
 
 // Pass 0: rows of the source, times 16, into the second working buffer.
-void fetchRows(const FilterJob& job, int32_t firstRow, int32_t endRow);
+void fetchRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow);
 // Passes 1 to 4: rows of `from` smoothed into `to`.
-void smoothRows(const FilterJob& job, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow);
+void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow);
 // Pass 5: rows of the second working buffer to the destination, through the mask.
-void storeRows(const FilterJob& job, int32_t firstRow, int32_t endRow);
+void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow);

@@ -106,8 +106,7 @@ LineMeans lineMeans(const KernelTable& table, const Site& site, const int16_t* f
 
 }  // namespace
 
-std::optional<WorkPixel> smoothPixel(int32_t y, int32_t x, const int16_t* from) {
-    const KernelTable& table = kernelTable;
+std::optional<WorkPixel> smoothPixel(const KernelTable& table, int32_t y, int32_t x, const int16_t* from) {
     if (!table.dirty)
         return std::nullopt;
     const int32_t n = table.rings;

@@ -14,6 +14,8 @@ struct WorkPixel {
     int32_t channel[workChannels];
 };
 
+struct KernelTable;
+
 // Smooths the pixel at row y, column x of `from`, a working buffer laid out with
 // the kernel table's width and height. No result while the table is clean.
-std::optional<WorkPixel> smoothPixel(int32_t y, int32_t x, const int16_t* from);
+std::optional<WorkPixel> smoothPixel(const KernelTable& table, int32_t y, int32_t x, const int16_t* from);

@@ -5,21 +5,17 @@
 
 #include <cstdint>
 
-class FilterJob;
+struct SmoothingRun;
 
 // Passes of a complete run: fetch, four smoothing passes, store.
 constexpr int smoothingPassCount = 6;
 
-// Does the work of the job's current pass for its current row and column,
-// plainly: the reference the row engine is held to.
-void processPixel(FilterJob& job);
+// Does the work of `pass` for region pixel (y, x), plainly: the reference the
+// row engine is held to.
+void processPixel(const SmoothingRun& run, int pass, int32_t y, int32_t x);
 
-// Whether the dialog's Preview switch is off: then only pass 0 does anything.
-bool previewIsOff(const FilterJob& job);
-
-// Does the work of the job's current pass for rows firstRow up to (not
-// including) endRow of the region, every column, top to bottom and left to
-// right, with the same result as processPixel on each pixel in that order.
-// The runs hand the engine whole row ranges between their host checks; the
-// rows of a pass are shared among the threads of the run's EngineThreads.
-void processRows(FilterJob& job, int32_t firstRow, int32_t endRow);
+// Does the work of `pass` for rows firstRow up to (not including) endRow of
+// the region, every column, with the same result as processPixel on each
+// pixel top to bottom and left to right. The rows of a pass are shared among
+// the threads of the caller's EngineThreads.
+void processRows(const SmoothingRun& run, int pass, int32_t firstRow, int32_t endRow);

@@ -1,8 +1,8 @@
 // The set-up of a run: the host's buffers, the region's placement and the kernel.
 #include "RunFilter.h"
 
-#include "plugin/engine/KernelTable.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/PreviewHooks.h"

@@ -3,9 +3,8 @@
 #include <optional>
 
 #include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/PreviewHooks.h"

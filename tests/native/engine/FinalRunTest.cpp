@@ -7,8 +7,8 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
-#include "plugin/engine/KernelTable.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"

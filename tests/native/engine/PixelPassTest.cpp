@@ -6,10 +6,9 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
-#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
 

@@ -13,11 +13,10 @@
 #include "TestImages.h"
 #include "X87Control.h"
 #include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowKernels.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+// The operator's kernel; large, so kept out of the stack.
+KernelTable table;
+
 // A working buffer of one value on every channel, with a different centre.
 struct WorkFixture {
     WorkFixture(int width, int height, int background)
@@ -28,8 +31,8 @@ class SmoothPixel : public ::testing::Test {
 protected:
     // Radius 0: rings 1 and 2 weigh (420, 563) and (227, 76).
     void SetUp() override {
-        kernelTable.prepare(18, 0, 9, 9);
-        kernelTable.dirty = 1;
+        table.prepare(18, 0, 9, 9);
+        table.dirty = 1;
     }
 };
 
@@ -37,7 +40,7 @@ TEST_F(SmoothPixel, LiftsALoneDarkPixelFullyToTheLineMean) {
     WorkFixture fixture(9, 9, 1600);
     fixture.set(4, 4, 0);
     // wide mean 561, narrow mean 190: too far apart, so the narrow one alone
-    const auto result = smoothPixel(4, 4, fixture.values.data());
+    const auto result = smoothPixel(table, 4, 4, fixture.values.data());
     ASSERT_TRUE(result.has_value());
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(result->channel[c], 190) << "channel " << c;
@@ -47,7 +50,7 @@ TEST_F(SmoothPixel, DarkensALoneBrightPixelOnlyInPart) {
     WorkFixture fixture(9, 9, 0);
     fixture.set(4, 4, 1600);
     // the line mean is 1409; the darkening is damped to 1494
-    const auto result = smoothPixel(4, 4, fixture.values.data());
+    const auto result = smoothPixel(table, 4, 4, fixture.values.data());
     ASSERT_TRUE(result.has_value());
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(result->channel[c], 1494) << "channel " << c;
@@ -57,7 +60,7 @@ TEST_F(SmoothPixel, LeavesAUniformRegionAlone) {
     WorkFixture fixture(9, 9, 2345);
     for (int y : {0, 4, 8}) {
         for (int x : {0, 4, 8}) {
-            const auto result = smoothPixel(y, x, fixture.values.data());
+            const auto result = smoothPixel(table, y, x, fixture.values.data());
             ASSERT_TRUE(result.has_value());
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(result->channel[c], 2345) << "at " << y << "," << x;
@@ -67,22 +70,22 @@ TEST_F(SmoothPixel, LeavesAUniformRegionAlone) {
 
 TEST_F(SmoothPixel, GivesNoResultWhileTheTableIsClean) {
     WorkFixture fixture(9, 9, 100);
-    kernelTable.dirty = 0;
-    EXPECT_FALSE(smoothPixel(4, 4, fixture.values.data()).has_value());
+    table.dirty = 0;
+    EXPECT_FALSE(smoothPixel(table, 4, 4, fixture.values.data()).has_value());
 }
 
 TEST(SmoothPixelRange, StaysInRangeAtTheCornersOfHarshImages) {
     std::mt19937 random(7);
     for (int size : {1, 2, 3, 5}) {
         for (int radius : {0, 100, 127}) {
-            kernelTable.prepare(radius + 18, 0, size, size);
-            kernelTable.dirty = 1;
+            table.prepare(radius + 18, 0, size, size);
+            table.dirty = 1;
             WorkFixture fixture(size, size, 0);
             for (int16_t& value : fixture.values)
                 value = random() % 2 ? 4080 : 0;
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
-                    const auto result = smoothPixel(y, x, fixture.values.data());
+                    const auto result = smoothPixel(table, y, x, fixture.values.data());
                     ASSERT_TRUE(result.has_value());
                     for (int c = 0; c < 3; ++c) {
                         EXPECT_GE(result->channel[c], 0);

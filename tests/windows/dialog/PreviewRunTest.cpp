@@ -7,7 +7,7 @@
 #include "ReferenceRun.h"
 #include "plugin/dialog/DialogLinks.h"
 #include "plugin/dialog/PreviewRun.h"
-#include "plugin/engine/KernelTable.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/RunFilter.h"
 
 namespace {

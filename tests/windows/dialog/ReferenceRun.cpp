@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "plugin/engine/KernelTable.h"
+#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/params/ParameterBlock.h"

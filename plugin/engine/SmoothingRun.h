@@ -1,0 +1,37 @@
+// Everything one run of the six passes reads and writes, handed to the engine
+// by its caller. Portable: no Windows header.
+#pragma once
+
+#include <cstdint>
+
+struct KernelTable;
+
+struct SmoothingRun {
+    // The image: `planes` interleaved bytes per pixel, rows sourceRowBytes apart.
+    const uint8_t* source = nullptr;
+    int32_t sourceRowBytes = 0;
+    // One selection byte per pixel, addressed like the source; null without a selection.
+    const uint8_t* mask = nullptr;
+    int32_t maskRowBytes = 0;
+    // Where the result goes: the image's own layout at zoom 100, or a square
+    // display of displaySize pixels a side at zoom 200.
+    uint8_t* destination = nullptr;
+    int32_t destinationRowBytes = 0;
+    int32_t planes = 3;
+    // The region smoothed, and where it lies in the source.
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    // At 200 every region pixel covers two by two display pixels, shifted by the offsets.
+    int32_t zoom = 100;
+    int32_t displayOffsetX = 0;
+    int32_t displayOffsetY = 0;
+    // Only the source is shown: pass 0 copies it to the destination, the other passes do nothing.
+    bool sourceOnly = false;
+    // Two working buffers of width x height pixels, three 16-bit values each.
+    int16_t* workA = nullptr;
+    int16_t* workB = nullptr;
+    // The kernel, and whether workB still holds its result for this region (its dirty flag).
+    KernelTable* kernel = nullptr;
+};
