@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Keeps the shape of the product's folders: reads every #include line and
+every extern declaration of the product's sources and fails when
+
+- the engine includes anything outside itself,
+- the toolkit includes anything of the plug-in or the installer, or the
+  installer anything of the plug-in,
+- folders include each other in a circle that is not on the list of circles
+  still being taken apart (and a listed circle that is gone must leave the list),
+- a header declares a mutable module-wide variable that is not on the list
+  (and a listed one that is gone must leave the list).
+
+    check_architecture.py SOURCE_ROOT
+"""
+import re
+import sys
+from pathlib import Path
+
+FOLDERS = ["plugin/engine", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer"]
+
+# Folder -> folders it must never include.
+FORBIDDEN = {
+    "plugin/engine": [f for f in FOLDERS if f != "plugin/engine"],
+    "skin": ["plugin/engine", "plugin/host", "plugin/params", "plugin/dialog", "installer"],
+    "installer": ["plugin/engine", "plugin/host", "plugin/params", "plugin/dialog"],
+}
+
+# Circles between folders that are still to be taken apart. The list only shrinks.
+KNOWN_CIRCLES = {
+    frozenset({"plugin/host", "plugin/params"}),
+    frozenset({"plugin/host", "plugin/dialog"}),
+}
+
+# Mutable module-wide variables declared in headers. The list only shrinks;
+# what must outlive a call (the module handle, the bitmap cache, the kernel
+# kept across invocations) stays.
+KNOWN_MODULE_VARIABLES = {
+    "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "folderBrowser", "hostInstance",
+    "hostWindow", "installer", "installerFrameContext", "kernelTable", "listedPresetCount", "mainDialog",
+    "mainFrameContext", "memoryHooks", "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook",
+    "presetPrompts", "previewClock", "previewHooks", "shellOpener", "showMessageBox", "skinModule",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# "extern Type name;" or "extern Type (*name)(...);", but neither functions,
+# constants nor extern "C" blocks.
+EXTERN = re.compile(r"^\s*extern\s+(?!\"C\")(?!const\b)(?!constexpr\b)([^;{]*);", re.MULTILINE)
+
+
+def folder_of(path, root):
+    relative = path.relative_to(root).as_posix()
+    for folder in FOLDERS:
+        if relative.startswith(folder + "/"):
+            return folder
+    return None
+
+
+def included_folder(target, including_folder):
+    for folder in FOLDERS:
+        if target.startswith(folder + "/"):
+            return folder
+    # a bare name is a file of the including folder
+    return including_folder if "/" not in target else None
+
+
+def declared_variable(declaration):
+    """The variable an extern declaration names, or None for a function."""
+    pointer = re.search(r"\(\s*[A-Z_]*\s*\*\s*(\w+)\s*\)\s*\(", declaration)
+    if pointer:
+        return pointer.group(1)
+    if "(" in declaration:
+        return None
+    name = re.search(r"(\w+)\s*(\[[^\]]*\])*\s*$", declaration)
+    return name.group(1) if name else None
+
+
+def sources(root):
+    for folder in FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix in (".h", ".cpp"):
+                yield path
+
+
+def check(root):
+    problems = []
+    edges = {}
+    variables = set()
+    for path in sources(root):
+        folder = folder_of(path, root)
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for target in INCLUDE.findall(text):
+            other = included_folder(target, folder)
+            if other is None or other == folder:
+                continue
+            if other in FORBIDDEN.get(folder, []):
+                problems.append(f"{path.relative_to(root)} includes {target}: {folder} must not use {other}")
+            edges.setdefault(folder, {}).setdefault(other, path.relative_to(root).as_posix())
+        if path.suffix == ".h":
+            for declaration in EXTERN.findall(text):
+                name = declared_variable(declaration)
+                if name:
+                    variables.add(name)
+                    if name not in KNOWN_MODULE_VARIABLES:
+                        problems.append(f"{path.relative_to(root)}: new module-wide variable '{name}'; "
+                                        "pass it to those who need it instead")
+
+    circles = set()
+    for a, targets in edges.items():
+        for b in targets:
+            if a in edges.get(b, {}):
+                circles.add(frozenset({a, b}))
+    for circle in sorted(circles - KNOWN_CIRCLES, key=sorted):
+        a, b = sorted(circle)
+        problems.append(f"{a} and {b} include each other ({edges[a][b]}, {edges[b][a]})")
+    for circle in sorted(KNOWN_CIRCLES - circles, key=sorted):
+        problems.append("the circle " + " <-> ".join(sorted(circle)) + " is gone: take it off the list")
+    for name in sorted(KNOWN_MODULE_VARIABLES - variables):
+        problems.append(f"module-wide variable '{name}' is gone: take it off the list")
+
+    for problem in problems:
+        print(problem)
+    print(f"{len(variables)} module-wide variables, {len(circles)} folder circles still to take apart")
+    return not problems
+
+
+if __name__ == "__main__":
+    sys.exit(0 if check(Path(sys.argv[1]).resolve()) else 1)
