@@ -40,5 +40,5 @@ done
 # the native tree, where they have sanitizers of their own
 build native-asan --target native_test_programs
 if [ $runs32bit = no ]; then
-    build core32 --target engine_tests glissade
+    build core32 --target engine_tests final_run_tests glissade
 fi

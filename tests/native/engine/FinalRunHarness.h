@@ -9,10 +9,6 @@
 #include "TestImages.h"
 #include "plugin/host/FilterRecord.h"
 
-// Fill of the output buffer before the run, so that unwritten bytes show.
-constexpr uint8_t untouchedOutput = 0xCD;
-// Fill of the working buffers before the run.
-constexpr int16_t untouchedWork = -1;
 // Fill of the bands around the working buffers: the brightest value, so that
 // a sample read from outside a buffer changes the result.
 constexpr int16_t workGuardValue = 4080;

@@ -2,15 +2,14 @@
 // origin, the 200% display, the preview switch and the cached result.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "FinalRunHarness.h"
 #include "TestImages.h"
+#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
-#include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
-#include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
+#include "plugin/engine/SmoothingPass.h"
+#include "plugin/engine/SmoothingRun.h"
 
 namespace {
 
@@ -27,54 +26,56 @@ struct Placement {
 
 class PixelPasses : public ::testing::Test {
 protected:
-    void SetUp() override { job.passCount = smoothingPassCount; }
-
-    void TearDown() override {
-        plugInState.frame = nullptr;
-        engineState = EngineState{};
-    }
-
     // Points the engine at `image` and the region, as a run's set-up does.
     void place(const TestImage& image, const TestImage* mask, int width, int height, const Placement& at) {
-        engineState.sourcePixels = image.bytes.data();
-        engineState.sourceRowBytes = image.rowBytes;
-        engineState.maskPixels = mask ? mask->bytes.data() : nullptr;
-        engineState.maskRowBytes = mask ? mask->rowBytes : 0;
-        engineState.originX = at.originX;
-        engineState.originY = at.originY;
-        engineState.zoom = at.zoom;
-        engineState.displayOffsetX = at.displayOffsetX;
-        engineState.displayOffsetY = at.displayOffsetY;
+        run.source = image.bytes.data();
+        run.sourceRowBytes = image.rowBytes;
+        run.mask = mask ? mask->bytes.data() : nullptr;
+        run.maskRowBytes = mask ? mask->rowBytes : 0;
+        run.originX = at.originX;
+        run.originY = at.originY;
+        run.zoom = at.zoom;
+        run.displayOffsetX = at.displayOffsetX;
+        run.displayOffsetY = at.displayOffsetY;
         workA.assign(size_t(width) * height * 3, untouchedWork);
         workB = workA;
-        engineState.workA = workA.data();
-        engineState.workB = workB.data();
-        job.planes = image.planes;
-        job.regionWidth = width;
-        job.regionHeight = height;
-        kernelTable.prepare(40 + 18, 0, width, height);
+        run.workA = workA.data();
+        run.workB = workB.data();
+        run.planes = image.planes;
+        run.width = width;
+        run.height = height;
+        run.kernel = kernel.get();
+        kernel->prepare(40 + 18, 0, width, height);
         // a newly placed region is never the cached one
-        kernelTable.dirty = 1;
+        kernel->dirty = 1;
     }
 
     void runPasses(std::vector<uint8_t>& destination, int rowBytes) {
-        job.outputPixels = destination.data();
-        job.outputRowBytes = rowBytes;
-        for (job.pass = 0; job.pass < job.passCount; ++job.pass)
-            for (job.row = 0; job.row < job.regionHeight; ++job.row)
-                for (job.column = 0; job.column < job.regionWidth; ++job.column)
-                    processPixel(job);
+        run.destination = destination.data();
+        run.destinationRowBytes = rowBytes;
+        for (int pass = 0; pass < smoothingPassCount; ++pass)
+            for (int y = 0; y < run.height; ++y)
+                for (int x = 0; x < run.width; ++x)
+                    processPixel(run, pass, y, x);
     }
 
-    PlugInContext context{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
-                          parameterBlockSize};
-    FilterJob job{&context};
+    std::unique_ptr<KernelTable> kernel = std::make_unique<KernelTable>();
+    SmoothingRun run;
     std::vector<int16_t> workA, workB;
     std::vector<uint8_t> display = std::vector<uint8_t>(size_t(displayRowBytes) * previewDisplaySize, untouchedOutput);
 };
 
-// The final run's answer for the region cut out of `image`.
-FinalRunResult finalRunOfCrop(const TestImage& image, const TestImage* mask, int x0, int y0, int width, int height) {
+// A whole image smoothed at 100%, rows of its pixels only.
+struct Smoothed {
+    int width;
+    int planes;
+    std::vector<uint8_t> output;
+
+    const uint8_t* pixel(int y, int x) const { return output.data() + (size_t(y) * width + x) * planes; }
+};
+
+// The engine's answer for the region cut out of `image`, smoothed as a whole image.
+Smoothed smoothedCrop(const TestImage& image, const TestImage* mask, int x0, int y0, int width, int height) {
     TestImage crop = makeImage(Pattern::uniform, width, height, image.planes, 0, 0);
     TestImage maskCrop = makeMask(width, height, 0, 0);
     for (int y = 0; y < height; ++y) {
@@ -85,16 +86,32 @@ FinalRunResult finalRunOfCrop(const TestImage& image, const TestImage* mask, int
                 *maskCrop.pixel(y, x) = *mask->pixel(y0 + y, x0 + x);
         }
     }
-    FinalRunSetup setup;
-    setup.source = &crop;
-    setup.mask = mask ? &maskCrop : nullptr;
-    return runFinalPath(setup);
+    KernelTable kernel;
+    kernel.prepare(40 + 18, 0, width, height);
+    std::vector<int16_t> workA(size_t(width) * height * 3), workB(workA.size());
+    Smoothed result = {width, image.planes, std::vector<uint8_t>(size_t(width) * height * image.planes)};
+    SmoothingRun run;
+    run.source = crop.bytes.data();
+    run.sourceRowBytes = crop.rowBytes;
+    run.mask = mask ? maskCrop.bytes.data() : nullptr;
+    run.maskRowBytes = maskCrop.rowBytes;
+    run.destination = result.output.data();
+    run.destinationRowBytes = width * image.planes;
+    run.planes = image.planes;
+    run.width = width;
+    run.height = height;
+    run.workA = workA.data();
+    run.workB = workB.data();
+    run.kernel = &kernel;
+    for (int pass = 0; pass < smoothingPassCount; ++pass)
+        processRows(run, pass, 0, height);
+    return result;
 }
 
 TEST_F(PixelPasses, ARegionAtAnOriginReadsTheSourceAndMaskBehindIt) {
     const TestImage image = makeImage(Pattern::noise, 20, 15, 3, 4, 21);
     const TestImage mask = makeMask(20, 15, 2, 22);
-    const FinalRunResult expected = finalRunOfCrop(image, &mask, 6, 3, 9, 8);
+    const Smoothed expected = smoothedCrop(image, &mask, 6, 3, 9, 8);
     Placement at;
     at.originX = 6;
     at.originY = 3;
@@ -106,9 +123,7 @@ TEST_F(PixelPasses, ARegionAtAnOriginReadsTheSourceAndMaskBehindIt) {
 
 TEST_F(PixelPasses, At200PercentEachPixelFillsTwoByTwo) {
     const TestImage image = makeImage(Pattern::edges, 7, 5, 3, 0, 23);
-    const FinalRunResult expected = finalRunOfCrop(image, nullptr, 0, 0, 7, 5);
-    plugInState.frame = reinterpret_cast<SkinFrame*>(&context);
-    job.parameterValues[parameterPreview] = 2;
+    const Smoothed expected = smoothedCrop(image, nullptr, 0, 0, 7, 5);
     Placement at;
     at.zoom = 200;
     place(image, nullptr, 7, 5, at);
@@ -118,7 +133,7 @@ TEST_F(PixelPasses, At200PercentEachPixelFillsTwoByTwo) {
             const uint8_t* shown = display.data() + y * displayRowBytes + x * 3;
             const bool covered = y < 10 && x < 14;
             for (int c = 0; c < 3; ++c) {
-                const int want = covered ? expected.pixel(y / 2, x / 2, 3)[c] : untouchedOutput;
+                const int want = covered ? expected.pixel(y / 2, x / 2)[c] : untouchedOutput;
                 ASSERT_EQ(shown[c], want) << "display " << y << "," << x;
             }
         }
@@ -128,7 +143,7 @@ TEST_F(PixelPasses, At200PercentEachPixelFillsTwoByTwo) {
 TEST_F(PixelPasses, At200PercentTheDisplayEdgesHoldTheLastPixelsWritten) {
     // 310 region columns reach display column 620; offset 5 pushes the first ones below 0
     const TestImage image = makeImage(Pattern::gradient, 310, 2, 4, 0, 24);
-    const FinalRunResult expected = finalRunOfCrop(image, nullptr, 0, 0, 310, 2);
+    const Smoothed expected = smoothedCrop(image, nullptr, 0, 0, 310, 2);
     Placement at;
     at.zoom = 200;
     at.displayOffsetX = 5;
@@ -146,7 +161,7 @@ TEST_F(PixelPasses, At200PercentTheDisplayEdgesHoldTheLastPixelsWritten) {
         for (int y = 0; y < 4; ++y) {
             const uint8_t* shown = display4.data() + y * rowBytes + c.displayColumn * 4;
             for (int p = 0; p < 4; ++p)
-                ASSERT_EQ(shown[p], expected.pixel(y / 2, c.regionColumn, 4)[p])
+                ASSERT_EQ(shown[p], expected.pixel(y / 2, c.regionColumn)[p])
                     << "display " << y << "," << c.displayColumn << " plane " << p;
         }
     }
@@ -157,11 +172,10 @@ TEST_F(PixelPasses, At200PercentTheDisplayEdgesHoldTheLastPixelsWritten) {
 
 TEST_F(PixelPasses, WithThePreviewOffTheDisplayShowsTheSource) {
     const TestImage image = makeImage(Pattern::noise, 6, 4, 4, 3, 25);
-    plugInState.frame = reinterpret_cast<SkinFrame*>(&context);
-    job.parameterValues[parameterPreview] = 0;
     Placement at;
     at.zoom = 200;
     place(image, nullptr, 6, 4, at);
+    run.sourceOnly = true;
     std::vector<uint8_t> display4(size_t(previewDisplaySize) * 4 * previewDisplaySize, untouchedOutput);
     runPasses(display4, previewDisplaySize * 4);
     for (int y = 0; y < 8; ++y)
@@ -171,7 +185,7 @@ TEST_F(PixelPasses, WithThePreviewOffTheDisplayShowsTheSource) {
     // no pass but the first did anything: the buffers and the flag are as they were
     EXPECT_EQ(workA, std::vector<int16_t>(workA.size(), untouchedWork));
     EXPECT_EQ(workB, std::vector<int16_t>(workB.size(), untouchedWork));
-    EXPECT_EQ(kernelTable.dirty, 1);
+    EXPECT_EQ(kernel->dirty, 1);
 }
 
 TEST_F(PixelPasses, ACleanTableRepresentsTheCachedResult) {
@@ -179,13 +193,13 @@ TEST_F(PixelPasses, ACleanTableRepresentsTheCachedResult) {
     place(image, nullptr, 12, 10, Placement{});
     std::vector<uint8_t> first(size_t(12) * 3 * 10, untouchedOutput);
     runPasses(first, 12 * 3);
-    ASSERT_EQ(kernelTable.dirty, 0);
+    ASSERT_EQ(kernel->dirty, 0);
 
     // the source changes, the keys and buffers do not: only the store pass works
     const TestImage other = makeImage(Pattern::edges, 12, 10, 3, 0, 27);
-    engineState.sourcePixels = other.bytes.data();
-    kernelTable.prepare(40 + 18, 0, 12, 10);
-    ASSERT_EQ(kernelTable.dirty, 0);
+    run.source = other.bytes.data();
+    kernel->prepare(40 + 18, 0, 12, 10);
+    ASSERT_EQ(kernel->dirty, 0);
     std::vector<uint8_t> second(first.size(), untouchedOutput);
     runPasses(second, 12 * 3);
     EXPECT_EQ(second, first);

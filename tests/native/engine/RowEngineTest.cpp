@@ -4,21 +4,21 @@
 // one or more threads. Output and working buffers must agree byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "FinalRunHarness.h"
 #include "TestImages.h"
 #include "X87Control.h"
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowKernels.h"
-#include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
-#include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
+#include "plugin/engine/SmoothingPass.h"
+#include "plugin/engine/SmoothingRun.h"
 
 // Names the kernel form in failure messages.
 void PrintTo(KernelLevel level, std::ostream* out) {
@@ -69,33 +69,21 @@ public:
     explicit Engines(const Case& c)
         : c_(c),
           image_(makeImage(c.pattern, c.imageWidth, c.imageHeight, c.planes, c.padding, c.seed)),
-          mask_(makeMask(c.imageWidth, c.imageHeight, 3, c.seed + 1)) {
-        job_.passCount = smoothingPassCount;
-        job_.planes = c.planes;
-        job_.regionWidth = c.width;
-        job_.regionHeight = c.height;
-        job_.parameterValues[parameterPreview] = c.previewOn ? 2 : 0;
-        // the final run writes the host's buffer; a preview its 600 x 600 display
-        job_.outputRowBytes = c.dialog ? previewDisplaySize * c.planes : c.imageWidth * c.planes + 7;
-    }
-
-    ~Engines() {
-        plugInState.frame = nullptr;
-        engineState = EngineState{};
-    }
+          mask_(makeMask(c.imageWidth, c.imageHeight, 3, c.seed + 1)),
+          kernel_(std::make_unique<KernelTable>()) {}
 
     Outcome plain() {
-        return run([this](int32_t first, int32_t end) {
-            for (job_.row = first; job_.row < end; ++job_.row)
-                for (job_.column = 0; job_.column < job_.regionWidth; ++job_.column)
-                    processPixel(job_);
+        return run([this](int pass, int32_t first, int32_t end) {
+            for (int32_t y = first; y < end; ++y)
+                for (int32_t x = 0; x < c_.width; ++x)
+                    processPixel(run_, pass, y, x);
         });
     }
 
     Outcome rows() {
         setEngineThreadCount(c_.threads);
         EngineThreads threads;
-        Outcome outcome = run([this](int32_t first, int32_t end) { processRows(job_, first, end); });
+        Outcome outcome = run([this](int pass, int32_t first, int32_t end) { processRows(run_, pass, first, end); });
         setEngineThreadCount(0);
         return outcome;
     }
@@ -108,38 +96,43 @@ private:
         outcome.workA.assign(size_t(c_.width) * c_.height * 3, untouchedWork);
         outcome.workB = outcome.workA;
         place(outcome);
-        for (job_.pass = 0; job_.pass < job_.passCount; ++job_.pass) {
+        for (int pass = 0; pass < smoothingPassCount; ++pass) {
             for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
-                rows(first, std::min(first + c_.chunkRows, c_.height));
+                rows(pass, first, std::min(first + c_.chunkRows, c_.height));
         }
-        outcome.dirty = kernelTable.dirty;
+        outcome.dirty = kernel_->dirty;
         return outcome;
     }
 
     void place(Outcome& outcome) {
-        engineState.sourcePixels = image_.bytes.data();
-        engineState.sourceRowBytes = image_.rowBytes;
-        engineState.maskPixels = c_.masked ? mask_.bytes.data() : nullptr;
-        engineState.maskRowBytes = c_.masked ? mask_.rowBytes : 0;
-        engineState.originX = c_.originX;
-        engineState.originY = c_.originY;
-        engineState.zoom = c_.zoom;
-        engineState.displayOffsetX = c_.displayOffsetX;
-        engineState.displayOffsetY = c_.displayOffsetY;
-        engineState.workA = outcome.workA.data();
-        engineState.workB = outcome.workB.data();
-        plugInState.frame = c_.dialog ? reinterpret_cast<SkinFrame*>(&context_) : nullptr;
-        job_.outputPixels = outcome.display.data();
-        kernelTable.prepare(c_.radius + 18, 0, c_.width, c_.height);
-        kernelTable.dirty = 1;
+        run_.source = image_.bytes.data();
+        run_.sourceRowBytes = image_.rowBytes;
+        run_.mask = c_.masked ? mask_.bytes.data() : nullptr;
+        run_.maskRowBytes = c_.masked ? mask_.rowBytes : 0;
+        // the final run writes the host's buffer; a preview its 600 x 600 display
+        run_.destination = outcome.display.data();
+        run_.destinationRowBytes = c_.dialog ? previewDisplaySize * c_.planes : c_.imageWidth * c_.planes + 7;
+        run_.planes = c_.planes;
+        run_.width = c_.width;
+        run_.height = c_.height;
+        run_.originX = c_.originX;
+        run_.originY = c_.originY;
+        run_.zoom = c_.zoom;
+        run_.displayOffsetX = c_.displayOffsetX;
+        run_.displayOffsetY = c_.displayOffsetY;
+        run_.sourceOnly = c_.dialog && !c_.previewOn;
+        run_.workA = outcome.workA.data();
+        run_.workB = outcome.workB.data();
+        run_.kernel = kernel_.get();
+        kernel_->prepare(c_.radius + 18, 0, c_.width, c_.height);
+        kernel_->dirty = 1;
     }
 
     Case c_;
     TestImage image_;
     TestImage mask_;
-    PlugInContext context_{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
-                           parameterBlockSize};
-    FilterJob job_{&context_};
+    std::unique_ptr<KernelTable> kernel_;
+    SmoothingRun run_;
 };
 
 // Region sides that matter: a single pixel, fewer than a vector group, fewer

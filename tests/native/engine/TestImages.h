@@ -18,6 +18,11 @@ struct TestImage {
     }
 };
 
+// Fill of an output buffer before a run, so that unwritten bytes show.
+constexpr uint8_t untouchedOutput = 0xCD;
+// Fill of the working buffers before a run.
+constexpr int16_t untouchedWork = -1;
+
 // Stripes are of low contrast and free of noise: a sample taken from the wrong
 // place near an edge shows at once.
 enum class Pattern { uniform, noise, edges, gradient, verticalStripes, horizontalStripes };
