@@ -28,7 +28,6 @@ FORBIDDEN = {
 # Circles between folders that are still to be taken apart. The list only shrinks.
 KNOWN_CIRCLES = {
     frozenset({"plugin/host", "plugin/params"}),
-    frozenset({"plugin/host", "plugin/dialog"}),
 }
 
 # Mutable module-wide variables declared in headers. The list only shrinks;

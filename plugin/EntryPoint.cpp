@@ -1,15 +1,15 @@
-// The plug-in's only export and its load hook. Each selector is one call; the
-// work lives in the selector functions.
+// The plug-in's only export and its load hook, where the host protocol meets
+// the dialog. Each selector is one call; the work lives in the selector functions.
 #include <windows.h>
 
 #include <cstdint>
 
+#include "plugin/dialog/FilterDialogStep.h"
 #include "plugin/host/FilterRecord.h"
 #include "plugin/host/HostInstance.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
-#include "plugin/host/FilterDialogStep.h"
 
 HINSTANCE hostInstance = nullptr;
 HWND hostWindow = nullptr;
