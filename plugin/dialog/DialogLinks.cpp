@@ -7,7 +7,7 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PreviewHooks.h"
-#include "plugin/params/ControlAccess.h"
+#include "plugin/host/ControlAccess.h"
 #include "skin/Control.h"
 #include "skin/PlugInLink.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 struct PlugInContext;
 

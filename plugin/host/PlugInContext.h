@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "plugin/host/FilterRecord.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 class FilterJob;
 class PreviewArea;
@@ -34,3 +34,8 @@ struct PlugInContext {
     int32_t blockSize = 0;
     int32_t defaultPresetOffset = 2;
 };
+
+// Whether a block is one this invocation accepts.
+inline bool isValidBlock(const PlugInContext& context, const uint8_t* block) {
+    return isValidBlock(block, context.blockId);
+}

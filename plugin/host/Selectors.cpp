@@ -10,7 +10,7 @@
 #include "plugin/host/Memory.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 PlugInState plugInState;
 

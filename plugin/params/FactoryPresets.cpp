@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "plugin/host/PlugInContext.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "skin/ModuleResource.h"
 
 bool loadFactoryPreset(HMODULE module, const char* name, const PlugInContext& context, uint8_t* block) {

@@ -4,7 +4,7 @@
 
 #include "plugin/host/PlugInContext.h"
 #include "plugin/params/PresetExport.h"
-#include "plugin/params/PresetNames.h"
+#include "plugin/settings/PresetNames.h"
 #include "plugin/params/PresetStore.h"
 #include "plugin/params/RegistryAccess.h"
 #include "skin/BitmapButton.h"

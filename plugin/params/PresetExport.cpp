@@ -7,7 +7,7 @@
 #include <string>
 
 #include "plugin/params/PresetDialog.h"
-#include "plugin/params/PresetNames.h"
+#include "plugin/settings/PresetNames.h"
 #include "plugin/params/PresetPrompts.h"
 #include "plugin/params/RegistryAccess.h"
 

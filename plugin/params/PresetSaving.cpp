@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "plugin/host/PlugInContext.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
-#include "plugin/params/PresetNames.h"
+#include "plugin/settings/PresetNames.h"
 #include "plugin/params/PresetPrompts.h"
 #include "plugin/params/PresetStore.h"
 #include "plugin/params/RegistryAccess.h"

@@ -5,8 +5,9 @@ every extern declaration of the product's sources and fails when
 - the engine includes anything outside itself,
 - the toolkit includes anything of the plug-in or the installer, or the
   installer anything of the plug-in,
-- folders include each other in a circle that is not on the list of circles
-  still being taken apart (and a listed circle that is gone must leave the list),
+- folders depend on each other, directly or through others, in a circle that
+  is not on the list of circles still being taken apart (and a listed circle
+  that is gone must leave the list),
 - a header declares a mutable module-wide variable that is not on the list
   (and a listed one that is gone must leave the list).
 
@@ -16,19 +17,18 @@ import re
 import sys
 from pathlib import Path
 
-FOLDERS = ["plugin/engine", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer"]
+FOLDERS = ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer"]
 
 # Folder -> folders it must never include.
 FORBIDDEN = {
     "plugin/engine": [f for f in FOLDERS if f != "plugin/engine"],
-    "skin": ["plugin/engine", "plugin/host", "plugin/params", "plugin/dialog", "installer"],
-    "installer": ["plugin/engine", "plugin/host", "plugin/params", "plugin/dialog"],
+    "plugin/settings": [f for f in FOLDERS if f != "plugin/settings"],
+    "skin": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "installer"],
+    "installer": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog"],
 }
 
 # Circles between folders that are still to be taken apart. The list only shrinks.
-KNOWN_CIRCLES = {
-    frozenset({"plugin/host", "plugin/params"}),
-}
+KNOWN_CIRCLES = set()
 
 # Mutable module-wide variables declared in headers. The list only shrinks;
 # what must outlive a call (the module handle, the bitmap cache, the kernel
@@ -103,14 +103,23 @@ def check(root):
                         problems.append(f"{path.relative_to(root)}: new module-wide variable '{name}'; "
                                         "pass it to those who need it instead")
 
-    circles = set()
-    for a, targets in edges.items():
-        for b in targets:
-            if a in edges.get(b, {}):
-                circles.add(frozenset({a, b}))
+    # folders that reach each other, directly or through others
+    reach = {a: set(targets) for a, targets in edges.items()}
+    changed = True
+    while changed:
+        changed = False
+        for a in reach:
+            for b in list(reach[a]):
+                new = reach.get(b, set()) - reach[a]
+                if new:
+                    reach[a] |= new
+                    changed = True
+    circles = {frozenset({a, b}) for a in reach for b in reach[a] if a != b and a in reach.get(b, set())}
     for circle in sorted(circles - KNOWN_CIRCLES, key=sorted):
         a, b = sorted(circle)
-        problems.append(f"{a} and {b} include each other ({edges[a][b]}, {edges[b][a]})")
+        through = [edges[a].get(b), edges[b].get(a)]
+        problems.append(f"{a} and {b} depend on each other" +
+                        (f" ({through[0]}, {through[1]})" if all(through) else " through other folders"))
     for circle in sorted(KNOWN_CIRCLES - circles, key=sorted):
         problems.append("the circle " + " <-> ".join(sorted(circle)) + " is gone: take it off the list")
     for name in sorted(KNOWN_MODULE_VARIABLES - variables):

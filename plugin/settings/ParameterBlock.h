@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-struct PlugInContext;
-
 // Size of the packed record that presets, the registry and the history hold.
 constexpr int parameterBlockSize = 64;
 // Room for a block in the context, the history and the last-run copy.
@@ -44,5 +42,6 @@ void readBits(const uint8_t* block, int& position, int width, int32_t& result);
 uint32_t checksumBlock(const uint8_t* block, int length);
 // Writes the checksum of bytes 4..length-1 into bytes 0..3, little-endian.
 void stampChecksum(uint8_t* block, int length);
-bool isValidBlock(const PlugInContext& context, const uint8_t* block);
+// Whether the checksum holds and byte 4 carries the product's block id.
+bool isValidBlock(const uint8_t* block, uint8_t blockId);
 bool blocksEqual(const uint8_t* first, const uint8_t* second, int size);

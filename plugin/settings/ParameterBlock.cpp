@@ -1,6 +1,5 @@
 #include "ParameterBlock.h"
 
-#include "plugin/host/PlugInContext.h"
 
 const uint8_t ParameterLayout[13] = {
     parameterRadius, 7,
@@ -63,10 +62,10 @@ void stampChecksum(uint8_t* block, int length) {
         block[i] = static_cast<uint8_t>(sum >> (8 * i));
 }
 
-bool isValidBlock(const PlugInContext& context, const uint8_t* block) {
+bool isValidBlock(const uint8_t* block, uint8_t blockId) {
     const uint32_t stored = static_cast<uint32_t>(block[0]) | static_cast<uint32_t>(block[1]) << 8 |
                             static_cast<uint32_t>(block[2]) << 16 | static_cast<uint32_t>(block[3]) << 24;
-    return checksumBlock(block, parameterBlockSize) == stored && block[4] == context.blockId;
+    return checksumBlock(block, parameterBlockSize) == stored && block[4] == blockId;
 }
 
 // Checksum, id and tag never take part in the comparison.

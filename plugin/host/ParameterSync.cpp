@@ -1,9 +1,9 @@
 // Moves the settings between the dialog's controls, the job's unpacked values
 // and the packed block of the context.
+#include "plugin/host/ControlAccess.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/params/ControlAccess.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 ControlAccess controlAccess;
 
