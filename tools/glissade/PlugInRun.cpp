@@ -6,7 +6,7 @@
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 

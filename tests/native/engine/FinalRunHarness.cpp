@@ -9,7 +9,7 @@
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 

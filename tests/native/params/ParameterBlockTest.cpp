@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "plugin/host/PlugInContext.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/params/ControlAccess.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/host/ControlAccess.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/params/PresetNames.h"
+#include "plugin/settings/PresetNames.h"
 
 namespace {
 

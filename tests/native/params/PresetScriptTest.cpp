@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/params/ParameterBlock.h"
-#include "plugin/params/PresetNames.h"
+#include "plugin/settings/ParameterBlock.h"
+#include "plugin/settings/PresetNames.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 

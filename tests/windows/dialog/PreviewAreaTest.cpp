@@ -8,7 +8,7 @@
 #include "plugin/dialog/PreviewRun.h"
 #include "plugin/host/PreviewHooks.h"
 #include "plugin/host/RunFilter.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "skin/Drawing.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "plugin/dialog/DialogLinks.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "skin/BitmapButton.h"
 #include "skin/Drawing.h"
 #include "skin/LinkLabel.h"

@@ -6,7 +6,7 @@
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 

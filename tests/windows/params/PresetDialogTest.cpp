@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
 #include "plugin/params/PresetStore.h"
 #include "skin/BitmapButton.h"

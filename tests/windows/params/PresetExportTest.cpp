@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
 #include "plugin/params/RegistryAccess.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "plugin/params/ControlAccess.h"
-#include "plugin/params/ParameterBlock.h"
+#include "plugin/host/ControlAccess.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
 #include "plugin/params/PresetPrompts.h"
 #include "plugin/params/PresetStore.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "plugin/params/ParameterBlock.h"
-#include "plugin/params/PresetNames.h"
+#include "plugin/settings/ParameterBlock.h"
+#include "plugin/settings/PresetNames.h"
 #include "plugin/params/PresetStore.h"
 #include "plugin/params/RegistryAccess.h"
 
