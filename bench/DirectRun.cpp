@@ -63,7 +63,7 @@ void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffe
     job.outputRowBytes = output.rowBytes();
     job.regionWidth = image.width;
     job.regionHeight = image.height;
-    kernelTable.prepare(radius + 18, 0, image.width, image.height);
+    kernelTable.prepare(radiusTermOf(radius), 0, image.width, image.height);
     kernelTable.dirty = 1;
     setEngineThreadCount(how.threads);
     if (how.plain) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plugin/engine/Clamp.h"
 #include "skin/Drawing.h"
 
 namespace {
@@ -23,12 +24,6 @@ int textWidth(HDC dc, const char* text) {
     SIZE extent = {};
     GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
     return static_cast<int>(extent.cx);
-}
-
-int clampTo(int v, int low, int high) {
-    if (v < low)
-        v = low;
-    return v > high ? high : v;
 }
 
 }  // namespace

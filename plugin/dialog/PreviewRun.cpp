@@ -7,6 +7,7 @@
 #include "plugin/dialog/BusyIndicator.h"
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/PreviewArea.h"
+#include "plugin/engine/Clamp.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
@@ -22,12 +23,6 @@ enum class Attempt { skipped, completed, restarted };
 constexpr int32_t busySteps = 15;
 
 int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
-
-int32_t clampTo(int32_t v, int32_t low, int32_t high) {
-    if (v > high)
-        v = high;
-    return v < low ? low : v;
-}
 
 // Every pass over the region, looking at the mouse before rows 15, 31, ...;
 // false when a control took a mouse message and the run must start again.

@@ -7,6 +7,12 @@
 constexpr int kernelCapacity = 1000;
 constexpr int kernelDirections = 16;
 
+// The kernel's radius key for a smoothing radius: the slider's 0 already
+// smooths with three rings.
+constexpr int32_t radiusTermOf(int32_t radius) {
+    return radius + 18;
+}
+
 struct KernelTable {
     // Compares and stores the keys, then rebuilds the entries. Sets dirty on any
     // key change and never clears it.

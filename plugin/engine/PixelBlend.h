@@ -5,16 +5,13 @@
 
 #include <cstdint>
 
+#include "plugin/engine/Clamp.h"
 #include "plugin/engine/SmoothPixel.h"
 
 // Fixed-point unit of the two blends.
 constexpr int32_t blendUnit = 12288;
 // A darkening result is always applied by at least a third.
 constexpr int32_t minimumDarkening = 4096;
-
-inline int32_t clampTo(int32_t value, int32_t low, int32_t high) {
-    return value < low ? low : (value > high ? high : value);
-}
 
 // Where the two means agree the wide one is used; the further apart, the more the narrow one.
 inline WorkPixel blendMeans(const int32_t wide[workChannels], const int32_t narrow[workChannels]) {

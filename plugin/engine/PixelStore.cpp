@@ -39,6 +39,20 @@ uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x) {
     return run.mask[static_cast<ptrdiff_t>(y + run.originY) * run.maskRowBytes + x + run.originX];
 }
 
+void storeWorkPixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* work) {
+    const uint8_t* source = sourcePixelAt(run, y, x);
+    uint8_t value[3];
+    for (int c = 0; c < 3; ++c)
+        value[c] = toByte(work[c]);
+    if (run.mask) {
+        // the selection blends between the source and the smoothed value
+        const int32_t m = maskByteAt(run, y, x);
+        for (int c = 0; c < 3; ++c)
+            value[c] = static_cast<uint8_t>((source[c] * (255 - m) + m * value[c]) / 255);
+    }
+    writeDestination(run, y, x, value, source);
+}
+
 void writeDestination(const SmoothingRun& run, int32_t y, int32_t x, const uint8_t value[3], const uint8_t* source) {
     if (run.zoom != 200) {
         writePixel(run, y, x, value, source);

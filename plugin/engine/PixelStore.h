@@ -6,6 +6,15 @@
 
 struct SmoothingRun;
 
+// Working buffers hold 8-bit channel values times this.
+constexpr int32_t workScale = 16;
+
+// A working value as a stored byte: scaled back and kept within 0 to 255.
+inline uint8_t toByte(int32_t workValue) {
+    const int32_t value = workValue / workScale;
+    return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
 // Side of the square preview display in pixels.
 constexpr int32_t previewDisplaySize = 600;
 
@@ -14,6 +23,10 @@ const uint8_t* sourcePixelAt(const SmoothingRun& run, int32_t y, int32_t x);
 
 // The selection mask byte behind region pixel (y, x); only with a mask.
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x);
+
+// Stores region pixel (y, x) from its three working values: as bytes,
+// blended with the source by the selection, to every destination pixel it covers.
+void storeWorkPixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* work);
 
 // Writes three channel bytes for region pixel (y, x) to every destination pixel
 // it covers; with more than three planes the fourth byte comes from `source`.

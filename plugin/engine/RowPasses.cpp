@@ -12,8 +12,6 @@
 
 namespace {
 
-// Working buffers hold 8-bit channel values times 16.
-constexpr int32_t workScale = 16;
 // Below about this many sample reads a pass is done sooner on one thread than
 // by waking the helpers.
 constexpr double threadedWork = 5000;
@@ -58,11 +56,6 @@ void inBands(RowWorkers* helpers, int32_t firstRow, int32_t endRow, const BandTa
     helpers->runOnAll([&](int thread) { task(bandOf(firstRow, endRow, thread, threads), thread); });
 }
 
-uint8_t toByte(int32_t workValue) {
-    const int32_t value = workValue / workScale;
-    return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
-}
-
 void fetchBand(const SmoothingRun& run, Band band) {
     for (int32_t y = band.first; y < band.end; ++y) {
         const uint8_t* source = sourcePixelAt(run, y, 0);
@@ -78,20 +71,6 @@ void fetchBand(const SmoothingRun& run, Band band) {
                 target[c] = static_cast<int16_t>(source[c] * workScale);
         }
     }
-}
-
-void storePixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* work) {
-    const uint8_t* source = sourcePixelAt(run, y, x);
-    uint8_t value[3];
-    for (int c = 0; c < 3; ++c)
-        value[c] = toByte(work[c]);
-    if (run.mask) {
-        // the selection blends between the source and the smoothed value
-        const int32_t m = maskByteAt(run, y, x);
-        for (int c = 0; c < 3; ++c)
-            value[c] = static_cast<uint8_t>((source[c] * (255 - m) + m * value[c]) / 255);
-    }
-    writeDestination(run, y, x, value, source);
 }
 
 // Row y at 100% without a selection: each smoothed value straight to its
@@ -123,7 +102,7 @@ void storeBand(const SmoothingRun& run, Band band) {
             continue;
         }
         for (int32_t x = 0; x < run.width; ++x, work += 3)
-            storePixel(run, y, x, work);
+            storeWorkPixel(run, y, x, work);
     }
 }
 

@@ -1,10 +1,8 @@
 #include "RowWindow.h"
 
-namespace {
+#include "plugin/engine/Clamp.h"
 
-int32_t clampTo(int32_t value, int32_t low, int32_t high) {
-    return value < low ? low : (value > high ? high : value);
-}
+namespace {
 
 // Pixels of the red-and-green or blue plane in a cache line.
 constexpr int32_t alignedPixels = 16;

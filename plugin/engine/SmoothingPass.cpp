@@ -10,9 +10,6 @@
 
 namespace {
 
-// Working buffers hold 8-bit channel values times 16.
-constexpr int32_t workScale = 16;
-
 int16_t* workPixelAt(const SmoothingRun& run, int16_t* buffer, int32_t y, int32_t x) {
     return buffer + (static_cast<ptrdiff_t>(y) * run.kernel->width + x) * workChannels;
 }
@@ -35,26 +32,10 @@ void smoothInto(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* fr
         target[c] = static_cast<int16_t>(smoothed->channel[c]);
 }
 
-uint8_t toByte(int32_t workValue) {
-    const int32_t value = workValue / workScale;
-    return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
-}
-
 void storePixel(const SmoothingRun& run, int32_t y, int32_t x) {
     // the cached result stays valid from here on, even if the run is cut short
     run.kernel->dirty = 0;
-    const uint8_t* source = sourcePixelAt(run, y, x);
-    const int16_t* work = workPixelAt(run, run.workB, y, x);
-    uint8_t value[workChannels];
-    for (int c = 0; c < workChannels; ++c)
-        value[c] = toByte(work[c]);
-    if (run.mask) {
-        // the selection blends between the source and the smoothed value
-        const int32_t m = maskByteAt(run, y, x);
-        for (int c = 0; c < workChannels; ++c)
-            value[c] = static_cast<uint8_t>((source[c] * (255 - m) + m * value[c]) / 255);
-    }
-    writeDestination(run, y, x, value, source);
+    storeWorkPixel(run, y, x, workPixelAt(run, run.workB, y, x));
 }
 
 void copySourcePixel(const SmoothingRun& run, int32_t y, int32_t x) {

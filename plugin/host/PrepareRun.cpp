@@ -38,7 +38,7 @@ void prepareRun(FilterJob& job) {
         placeWholeImage();
     else if (previewHooks.placeRegion)
         previewHooks.placeRegion(job);
-    kernelTable.prepare(job.parameterValues[parameterRadius] + 18,
+    kernelTable.prepare(radiusTermOf(job.parameterValues[parameterRadius]),
                         job.parameterValues[parameterDetail] * job.parameterValues[parameterDetail],
                         job.regionWidth, job.regionHeight);
 }

@@ -33,7 +33,7 @@ const WorkedKernel workedKernels[] = {
 // The table is large; tests build their own rather than touch the module's.
 std::unique_ptr<KernelTable> preparedTable(int radius, int detail, int width, int height) {
     auto table = std::make_unique<KernelTable>();
-    table->prepare(radius + 18, detail * detail, width, height);
+    table->prepare(radiusTermOf(radius), detail * detail, width, height);
     return table;
 }
 

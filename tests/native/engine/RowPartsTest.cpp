@@ -95,7 +95,7 @@ TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) 
         const RowKernels& kernels = activeRowKernels();
         for (int radius : {0, 1, 40, 100, 127}) {
             KernelTable table;
-            table.prepare(radius + 18, 0, 64, 64);
+            table.prepare(radiusTermOf(radius), 0, 64, 64);
             const SmoothingPlan plan = planFor(table);
             for (ErrorFill fill : {ErrorFill::zero, ErrorFill::equalLarge, ErrorFill::nearLarge, ErrorFill::small,
                                    ErrorFill::anyValue, ErrorFill::sparse}) {
@@ -158,7 +158,7 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
     const KernelLevel saved = activeKernelLevel();
     for (int radius : {40, 100, 127}) {
         KernelTable table;
-        table.prepare(radius + 18, 0, 64, 64);
+        table.prepare(radiusTermOf(radius), 0, 64, 64);
         const SmoothingPlan plan = planFor(table);
         const std::vector<int> lightest = lightestDirections(plan);
         ASSERT_GE(lightest.size(), 2u) << "radius " << radius;
@@ -191,14 +191,14 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
 TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
     // with two rings, directions 1 and 2 both use only the pair (1, 0) at ring 2
     KernelTable table;
-    table.prepare(0 + 18, 0, 64, 64);
+    table.prepare(radiusTermOf(0), 0, 64, 64);
     const SmoothingPlan plan = planFor(table);
     EXPECT_FALSE(plan.repeats[0]);
     EXPECT_FALSE(plan.repeats[1]);
     EXPECT_TRUE(plan.repeats[2]);
     EXPECT_FALSE(plan.repeats[8]);
     // farther rings set every direction apart
-    table.prepare(100 + 18, 0, 64, 64);
+    table.prepare(radiusTermOf(100), 0, 64, 64);
     const SmoothingPlan wide = planFor(table);
     for (int d = 0; d < kernelDirections; ++d)
         EXPECT_FALSE(wide.repeats[d]) << d;
@@ -211,7 +211,7 @@ TEST(RowSmoother, RowsHeldFromTheRangeAboveServeOnlyTheSamePass) {
     const int32_t width = 70;
     const int32_t height = 40;
     KernelTable table;
-    table.prepare(100 + 18, 0, width, height);
+    table.prepare(radiusTermOf(100), 0, width, height);
     const SmoothingPlan plan = planFor(table);
     std::mt19937 random(7);
     std::vector<int16_t> source(size_t(width) * height * 3);
@@ -247,7 +247,7 @@ TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
     const int32_t width = 53;
     const int32_t height = 21;
     KernelTable table;
-    table.prepare(100 + 18, 0, width, height);
+    table.prepare(radiusTermOf(100), 0, width, height);
     ASSERT_EQ(planFor(table).uniformLines, table.rings - 1);
     table.wideWeight[3 * kernelDirections + 5] += 7;
     table.narrowWeight[2 * kernelDirections + 9] += 3;

@@ -78,7 +78,7 @@ TEST(SmoothPixelRange, StaysInRangeAtTheCornersOfHarshImages) {
     std::mt19937 random(7);
     for (int size : {1, 2, 3, 5}) {
         for (int radius : {0, 100, 127}) {
-            table.prepare(radius + 18, 0, size, size);
+            table.prepare(radiusTermOf(radius), 0, size, size);
             table.dirty = 1;
             WorkFixture fixture(size, size, 0);
             for (int16_t& value : fixture.values)
