@@ -2,7 +2,6 @@
 // what it asked for: it must refuse with a result code, never read or write
 // outside the buffers, and leave the image as it was.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "PluginFixture.h"
@@ -38,20 +37,12 @@ private:
     size_t size;
 };
 
-BOOL CALLBACK answerDialogs(HWND window, LPARAM) {
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window))
-        PostMessageA(window, WM_COMMAND, IDOK, 0);
-    return TRUE;
-}
-
 // Whatever dialog shows (the filter's or a message box) gets OK, so a case
 // that wrongly opens one cannot hang the run.
 int dialogsAnswered = 0;
 VOID CALLBACK answerAnyDialog(HWND, UINT, UINT_PTR, DWORD) {
     ++dialogsAnswered;
-    EnumThreadWindows(GetCurrentThreadId(), answerDialogs, 0);
+    pressOkInShownDialogs();
 }
 
 constexpr uint8_t inputFill = 90;

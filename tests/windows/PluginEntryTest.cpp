@@ -5,17 +5,9 @@
 
 namespace {
 
-BOOL CALLBACK pressApplyIn(HWND window, LPARAM) {
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window))
-        PostMessageA(window, WM_COMMAND, IDOK, 0);
-    return TRUE;
-}
-
 // Answers the filter's dialog as a user who presses Apply once it shows.
 VOID CALLBACK applyWhenTheDialogShows(HWND, UINT, UINT_PTR, DWORD) {
-    EnumThreadWindows(GetCurrentThreadId(), pressApplyIn, 0);
+    pressOkInShownDialogs();
 }
 
 bool isEmpty(const HostRect& rect) {

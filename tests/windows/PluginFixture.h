@@ -6,12 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "plugin/host/FilterRecord.h"
 
 using EntryPoint = void (*)(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
+
+// Presses OK in every visible dialog of this thread: Apply in the filter's
+// dialog, OK in a message box.
+inline void pressOkInShownDialogs() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            char className[16] = "";
+            GetClassNameA(window, className, sizeof className);
+            if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window))
+                PostMessageA(window, WM_COMMAND, IDOK, 0);
+            return TRUE;
+        },
+        0);
+}
 
 // The plug-in file under test; set from the command line by the test main.
 extern const char* pluginPath;
