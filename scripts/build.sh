@@ -13,12 +13,15 @@ configure() {  # tree, extra cmake arguments...
     cmake -S . -B "build/$tree" -DCMAKE_BUILD_TYPE=Release -DGLISSADE_WERROR=ON "$@" >"build/$tree.configure.log" 2>&1 ||
         { cat "build/$tree.configure.log"; exit 1; }
 }
+# processor seconds of this script's finished children: on a busy machine the
+# wall-clock time alone says little about what a quiet one would take
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' /proc/$$/stat; }
 build() {  # tree, extra cmake --build arguments...
     tree="$1"; shift
     echo "== building $tree"
-    started=$(date +%s)
+    started=$(date +%s); cpu=$(cpu_seconds)
     cmake --build "build/$tree" -j "$JOBS" "$@"
-    echo "== built $tree in $(($(date +%s) - started)) s"
+    echo "== built $tree in $(($(date +%s) - started)) s ($(($(cpu_seconds) - cpu)) s of processor time)"
 }
 
 mkdir -p build

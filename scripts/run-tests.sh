@@ -8,12 +8,14 @@ export WINEPREFIX="$PWD/build/wineprefix"
 export UBSAN_OPTIONS=print_stacktrace=1
 
 status=0
+# processor seconds of this script's finished children, beside the wall-clock time
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' /proc/$$/stat; }
 run() {  # name, folder under build/, extra ctest arguments...
     name="$1"; folder="$2"; shift 2
     echo "== testing $name"
-    started=$(date +%s)
+    started=$(date +%s); cpu=$(cpu_seconds)
     (cd "build/$folder" && ctest --output-on-failure --timeout 600 "$@") || status=1
-    echo "== tested $name in $(($(date +%s) - started)) s"
+    echo "== tested $name in $(($(date +%s) - started)) s ($(($(cpu_seconds) - cpu)) s of processor time)"
 }
 
 scripts/wine-prefix.sh || status=1

@@ -2,12 +2,11 @@
 # The navigator's frame pushed into each corner by the test host under Wine:
 # the preview inside its 2-pixel outline must hold exactly what the
 # command-line tool makes of that 600 x 600 corner of the image.
-# usage: corner_previews.sh HOST PLUGIN GLISSADE SAMPLE WORKDIR
+# usage: corner_previews.sh WINE HOST PLUGIN GLISSADE SAMPLE WORKDIR
+# (WINE runs programs of the plug-in's architecture)
 set -eu
-host="$(realpath "$1")"; plugin="$(realpath "$2")"; glissade="$(realpath "$3")"
-sample="$(realpath "$4")"; work="$5"
-here="$(cd "$(dirname "$0")" && pwd)"
-wine="$here/../../../scripts/wine-run"
+wine="$(realpath "$1")"; host="$(realpath "$2")"; plugin="$(realpath "$3")"
+glissade="$(realpath "$4")"; sample="$(realpath "$5")"; work="$6"
 mkdir -p "$work"
 cd "$work"
 

@@ -2,15 +2,15 @@
 # The filter dialog on screens smaller than it wants: each size gets an X
 # display and a Wine prefix of its own, since one Wine session keeps the
 # screen of the display it started on.
-# usage: small_screens.sh TESTS WORKDIR WIDTHxHEIGHT...
+# usage: small_screens.sh WINE TESTS WORKDIR WIDTHxHEIGHT...
+# (WINE runs programs of the tests' architecture)
 set -eu
-tests="$(realpath "$1")"; work="$2"; shift 2
-here="$(cd "$(dirname "$0")" && pwd)"
-wine="$here/../../../scripts/wine-run"
+wine="$(realpath "$1")"; tests="$(realpath "$2")"; work="$3"; shift 3
 mkdir -p "$work"
 status=0
 for size in "$@"; do
     export WINEPREFIX="$(realpath "$work")/prefix-$size" WINEDEBUG=-all
+    export WINE32PREFIX="$WINEPREFIX"  # the 32-bit runner's own name for it
     mkdir -p "$WINEPREFIX"
     GLISSADE_SCREEN="$size" xvfb-run -a -s "-screen 0 ${size}x24" sh -c '
         "$1" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
