@@ -12,18 +12,8 @@
 #include "plugin/host/Selectors.h"
 
 HINSTANCE hostInstance = nullptr;
-HWND hostWindow = nullptr;
 
 namespace {
-
-// The about selector hands over its own record, whose first field is the platform data.
-HWND hostWindowFor(int16_t selector, void* record) {
-    if (!record)
-        return nullptr;
-    PlatformData* platform = selector == selectorAbout ? static_cast<AboutRecord*>(record)->platformData
-                                                       : static_cast<FilterRecord*>(record)->platformData;
-    return platform ? static_cast<HWND>(platform->hostWindow) : nullptr;
-}
 
 const ContinueSteps continueSteps = {runFilterDialog, runFilter};
 
@@ -37,7 +27,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 extern "C" void ENTRYPOINT(int16_t selector, FilterRecord* record, intptr_t* /*data*/, int16_t* result) {
     plugInState.resultCode = resultSuccess;
-    hostWindow = hostWindowFor(selector, record);
 
     if (selector == selectorStart || selector == selectorContinue) {
         if (!record) {

@@ -11,8 +11,15 @@
 
 namespace {
 
+// The host's main window: parent of the dialog, owner of its message box.
+HWND hostWindowOf(const PlugInContext& context) {
+    const FilterRecord* record = context.filterRecord;
+    const PlatformData* platform = record ? record->platformData : nullptr;
+    return platform ? static_cast<HWND>(platform->hostWindow) : nullptr;
+}
+
 // Only a dialog that ended with Apply lets the final run start.
-int16_t resultOf(INT_PTR ended) {
+int16_t resultOf(INT_PTR ended, HWND owner) {
     switch (ended) {
     case dialogApplied:
         return resultSuccess;
@@ -22,7 +29,7 @@ int16_t resultOf(INT_PTR ended) {
         return resultMemoryFull;
     default:
         // 0 or -1: the dialog never ran, for example under an owner that is no window
-        dialogMessageBox(hostWindow, "E", nullptr, MB_OK);
+        dialogMessageBox(owner, "E", nullptr, MB_OK);
         return resultUserCanceled;
     }
 }
@@ -36,8 +43,9 @@ void runFilterDialog(PlugInContext& context) {
         return;
     }
     plugInState.frame = frame;
-    const INT_PTR ended = DialogBoxParamA(hostInstance, "main", hostWindow, mainDialogProc, 0);
-    plugInState.resultCode = resultOf(ended);
+    const HWND owner = hostWindowOf(context);
+    const INT_PTR ended = DialogBoxParamA(hostInstance, "main", owner, mainDialogProc, 0);
+    plugInState.resultCode = resultOf(ended, owner);
     delete frame;
     plugInState.frame = nullptr;
 }

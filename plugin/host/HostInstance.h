@@ -5,5 +5,3 @@
 
 // The plug-in's own module, for its resources; set when the DLL is attached.
 extern HINSTANCE hostInstance;
-// The host's main window of the current call: parent of the dialog, owner of message boxes.
-extern HWND hostWindow;

@@ -2,14 +2,16 @@
 
 #include <cstdlib>
 
-MemoryHooks memoryHooks = {std::malloc, std::free};
-
-void* allocateMemory(size_t bytes) {
-    // a zero-sized request still needs a distinct, freeable block
-    return memoryHooks.allocate(bytes == 0 ? 1 : bytes);
+MemoryHooks plainMemory() {
+    return {std::malloc, std::free};
 }
 
-void releaseMemory(void* memory) {
-    if (memory)
-        memoryHooks.release(memory);
+void* allocateMemory(const MemoryHooks& memory, size_t bytes) {
+    // a zero-sized request still needs a distinct, freeable block
+    return memory.allocate(bytes == 0 ? 1 : bytes);
+}
+
+void releaseMemory(const MemoryHooks& memory, void* block) {
+    if (block)
+        memory.release(block);
 }

@@ -9,8 +9,9 @@ struct MemoryHooks {
     void (*release)(void* memory);
 };
 
-extern MemoryHooks memoryHooks;
+// The C library's allocator.
+MemoryHooks plainMemory();
 
 // Null when the memory cannot be had; never throws.
-void* allocateMemory(size_t bytes);
-void releaseMemory(void* memory);
+void* allocateMemory(const MemoryHooks& memory, size_t bytes);
+void releaseMemory(const MemoryHooks& memory, void* block);

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "plugin/engine/EngineThreads.h"
-#include "plugin/host/HandOver.h"
 #include "plugin/host/FilterJob.h"
+#include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
@@ -23,30 +23,30 @@ bool wantsTransparencyPlane(int16_t filterCase) {
            filterCase == filterCaseEditableTransparencyWithSelection;
 }
 
-FilterJob* createJob(PlugInContext& context) {
-    void* memory = allocateMemory(sizeof(FilterJob));
-    return memory ? new (memory) FilterJob(&context) : nullptr;
+FilterJob* createJob(const MemoryHooks& memory, PlugInContext& context) {
+    void* block = allocateMemory(memory, sizeof(FilterJob));
+    return block ? new (block) FilterJob(&context) : nullptr;
 }
 
-void deleteJob(FilterJob* job) {
+void deleteJob(const MemoryHooks& memory, FilterJob* job) {
     job->detach();
     job->~FilterJob();
-    releaseMemory(job);
+    releaseMemory(memory, job);
 }
 
-void releaseWorkBuffers() {
-    releaseMemory(engineState.workA);
-    releaseMemory(engineState.workB);
+void releaseWorkBuffers(const MemoryHooks& memory) {
+    releaseMemory(memory, engineState.workA);
+    releaseMemory(memory, engineState.workB);
     engineState.workA = nullptr;
     engineState.workB = nullptr;
 }
 
-bool allocateWorkBuffers(size_t bytes) {
-    engineState.workA = static_cast<int16_t*>(allocateMemory(bytes));
-    engineState.workB = static_cast<int16_t*>(allocateMemory(bytes));
+bool allocateWorkBuffers(const MemoryHooks& memory, size_t bytes) {
+    engineState.workA = static_cast<int16_t*>(allocateMemory(memory, bytes));
+    engineState.workB = static_cast<int16_t*>(allocateMemory(memory, bytes));
     if (engineState.workA && engineState.workB)
         return true;
-    releaseWorkBuffers();
+    releaseWorkBuffers(memory);
     return false;
 }
 
@@ -66,15 +66,15 @@ int16_t runWithJob(FilterRecord& record, size_t bufferBytes, const ContinueSteps
     plugInState.imageHeight = record.imageSize.v;
     context.defaultPresetOffset = 1;
 
-    FilterJob* job = createJob(context);
+    FilterJob* job = createJob(steps.memory, context);
     if (!job)
         return resultMemoryFull;
     plugInState.currentJob = job;
     job->passCount = 6;
 
-    if (!allocateWorkBuffers(bufferBytes)) {
+    if (!allocateWorkBuffers(steps.memory, bufferBytes)) {
         plugInState.currentJob = nullptr;
-        deleteJob(job);
+        deleteJob(steps.memory, job);
         return resultMemoryFull;
     }
 
@@ -83,9 +83,9 @@ int16_t runWithJob(FilterRecord& record, size_t bufferBytes, const ContinueSteps
     if (plugInState.resultCode == resultSuccess)
         plugInState.resultCode = steps.runFinal(*job);
 
-    releaseWorkBuffers();
+    releaseWorkBuffers(steps.memory);
     plugInState.currentJob = nullptr;
-    deleteJob(job);
+    deleteJob(steps.memory, job);
     return plugInState.resultCode;
 }
 

@@ -5,16 +5,19 @@
 #include <cstdint>
 
 #include "plugin/host/FilterRecord.h"
+#include "plugin/host/Memory.h"
 
 class FilterJob;
 struct PlugInContext;
 
 // What the continue selector hands to the parts that need the window system
 // and the engine: the dialog, which fills the context's block and sets
-// plugInState.resultCode (0 Apply, -128 Cancel), and the final run.
+// plugInState.resultCode (0 Apply, -128 Cancel), and the final run; and where
+// the job and the working buffers come from.
 struct ContinueSteps {
     void (*runDialog)(PlugInContext& context);
     int16_t (*runFinal)(FilterJob& job);
+    MemoryHooks memory = plainMemory();
 };
 
 // Returns the result for the host: -1 for fewer than three planes, 0 otherwise.

@@ -35,9 +35,9 @@ KNOWN_CIRCLES = set()
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
     "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "folderBrowser", "hostInstance",
-    "hostWindow", "installer", "installerFrameContext", "kernelTable", "listedPresetCount", "mainDialog",
-    "mainFrameContext", "memoryHooks", "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook",
-    "presetPrompts", "previewClock", "previewHooks", "shellOpener", "showMessageBox", "skinModule",
+    "installer", "installerFrameContext", "kernelTable", "listedPresetCount", "mainDialog", "mainFrameContext",
+    "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook", "presetPrompts", "previewClock",
+    "previewHooks", "shellOpener", "showMessageBox", "skinModule",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

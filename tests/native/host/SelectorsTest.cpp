@@ -128,7 +128,10 @@ int16_t loggingFinalRun(FilterJob&) {
     return stepLog.finalAnswer;
 }
 
-const ContinueSteps loggingSteps = {loggingDialog, loggingFinalRun};
+void* countingAllocate(size_t bytes);
+void countingRelease(void* memory);
+
+const ContinueSteps loggingSteps = {loggingDialog, loggingFinalRun, {countingAllocate, countingRelease}};
 
 // Counts allocations and can refuse the n-th one.
 struct AllocationLog {
@@ -155,11 +158,7 @@ protected:
     void SetUp() override {
         stepLog = StepLog{};
         allocationLog = AllocationLog{};
-        savedHooks = memoryHooks;
-        memoryHooks = {countingAllocate, countingRelease};
     }
-    void TearDown() override { memoryHooks = savedHooks; }
-    MemoryHooks savedHooks;
 };
 
 TEST_F(ContinueSelector, ApplyRunsTheFinalRunAndEmptiesTheRectangles) {
