@@ -9,8 +9,6 @@
 #include "plugin/host/RunFilter.h"
 #include "skin/Drawing.h"
 
-DWORD(WINAPI* previewClock)() = GetTickCount;
-
 namespace {
 
 // The meter counts milliseconds modulo 16384.
@@ -115,7 +113,7 @@ void PreviewArea::runFirstAndPending(HDC dc) {
 void PreviewArea::drawMeter(HDC dc) {
     if (startTick == 0 || meterRect.right == 0)
         return;
-    const uint32_t elapsed = (previewClock() - startTick) & meterMask;
+    const uint32_t elapsed = (clock() - startTick) & meterMask;
     std::snprintf(meterText, sizeof meterText, "%.4i ", static_cast<int>(elapsed));
     Rectangle(dc, meterRect.left, meterRect.top, meterRect.right, meterRect.bottom);
     drawText(dc, meterRect.left + 2, meterRect.top + 1, meterText);

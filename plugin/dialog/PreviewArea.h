@@ -10,9 +10,6 @@
 
 constexpr int meterTextLength = 80;
 
-// Milliseconds since system start; the performance meter reads it (tests replace it).
-extern DWORD(WINAPI* previewClock)();
-
 class PreviewArea : public Control {
 public:
     // The area is shrunk so that both sides are multiples of 4. It registers
@@ -43,6 +40,8 @@ public:
     uint8_t backdrop[3] = {227, 217, 203};  // red, green, blue
     RECT meterRect = {};
     uint32_t startTick = 0;
+    // Milliseconds since system start; the performance meter reads it (tests replace it).
+    DWORD(WINAPI* clock)() = GetTickCount;
     char meterText[meterTextLength] = {};
     BITMAPINFOHEADER header = {};
     HBITMAP bitmap = nullptr;

@@ -73,7 +73,7 @@ Attempt attemptRun(FilterJob& job, PreviewArea& area, bool displayStale) {
         engineState.historyRestoring = 0;
         return Attempt::skipped;
     }
-    area.startTick = previewClock();
+    area.startTick = area.clock();
     job.planes = context.planes;
     job.outputPixels = area.displayPixels;
     job.outputRowBytes = area.width * context.planes;

@@ -36,7 +36,7 @@ KNOWN_CIRCLES = set()
 KNOWN_MODULE_VARIABLES = {
     "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "folderBrowser", "hostInstance",
     "installer", "installerFrameContext", "kernelTable", "listedPresetCount", "mainDialog", "mainFrameContext",
-    "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook", "presetPrompts", "previewClock",
+    "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook", "presetPrompts",
     "previewHooks", "shellOpener", "showMessageBox", "skinModule",
 }
 

@@ -100,7 +100,6 @@ protected:
     static DWORD fakeNow;
     static DWORD WINAPI fakeClock() { return fakeNow; }
     void TearDown() override {
-        previewClock = GetTickCount;
         previewHooks.runPreview = runPreview;
         DialogTest::TearDown();
     }
@@ -110,8 +109,8 @@ DWORD PreviewAreaTest::fakeNow = 0;
 TEST_F(PreviewAreaTest, MeterPrintsMillisecondsModulo16384) {
     openDialog(noisyImage(40, 30, 3));
     paintNow();
-    previewClock = fakeClock;
     PreviewArea* area = session->previewArea;
+    area->clock = fakeClock;
     struct Case {
         DWORD elapsed;
         const char* text;
