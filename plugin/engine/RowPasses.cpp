@@ -7,7 +7,6 @@
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowSmoother.h"
-#include "plugin/engine/SmoothPixel.h"
 #include "plugin/engine/SmoothingRun.h"
 
 namespace {

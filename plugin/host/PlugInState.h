@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
+#include "plugin/host/HandOver.h"
+
 class FilterJob;
 class SkinFrame;
 
 struct PlugInState {
     // Result of the current call; reset at every call, written by the dialog and the run.
     int16_t resultCode = 0;
-    // Plane count decided at the start selector: 3 or 4 (0 before any start).
-    int requestedPlanes = 0;
-    // The image size the start selector asked for (-1 before any start).
-    int requestedWidth = -1;
-    int requestedHeight = -1;
+    // The whole image and the planes (3 or 4) the start selector asked for;
+    // no planes before any start.
+    HostRequest request;
     int imageWidth = 0;
     int imageHeight = 0;
     FilterJob* currentJob = nullptr;

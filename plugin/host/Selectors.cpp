@@ -61,7 +61,7 @@ void emptyHostRects(FilterRecord& record) {
 int16_t runWithJob(FilterRecord& record, size_t bufferBytes, const ContinueSteps& steps) {
     PlugInContext context(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
-    context.planes = plugInState.requestedPlanes;
+    context.planes = plugInState.request.planes;
     plugInState.imageWidth = record.imageSize.h;
     plugInState.imageHeight = record.imageSize.v;
     context.defaultPresetOffset = 1;
@@ -104,10 +104,8 @@ size_t workBufferBytes(int width, int height) {
 int16_t startFilter(FilterRecord& record) {
     if (record.planes < 3)
         return resultBadMode;
-    if (record.planes == 3)
-        plugInState.requestedPlanes = wantsTransparencyPlane(record.filterCase) ? 4 : 3;
-    else
-        plugInState.requestedPlanes = 4;
+    const int planes = record.planes == 3 && !wantsTransparencyPlane(record.filterCase) ? 3 : 4;
+    plugInState.request = {record.imageSize.h, record.imageSize.v, planes};
 
     setHostRect(record.inRect, 0, 0, record.imageSize.h, record.imageSize.v);
     record.outRect = record.inRect;
@@ -117,20 +115,17 @@ int16_t startFilter(FilterRecord& record) {
         setHostRect(record.maskRect, 0, 0, 0, 0);
 
     record.inLoPlane = record.outLoPlane = 0;
-    record.inHiPlane = record.outHiPlane = static_cast<int16_t>(plugInState.requestedPlanes - 1);
-    plugInState.requestedWidth = record.imageSize.h;
-    plugInState.requestedHeight = record.imageSize.v;
+    record.inHiPlane = record.outHiPlane = static_cast<int16_t>(planes - 1);
     return resultSuccess;
 }
 
 int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps) {
     plugInState.resultCode = resultSuccess;
     // without a successful start the plane count is unknown
-    if (plugInState.requestedPlanes < 3)
+    const HostRequest& request = plugInState.request;
+    if (request.planes < 3)
         return resultBadMode;
 
-    const HostRequest request = {plugInState.requestedWidth, plugInState.requestedHeight,
-                                 plugInState.requestedPlanes};
     switch (checkHandOver(record, request)) {
     case HandOver::mismatched:
         return resultBadParameters;

@@ -1,6 +1,5 @@
 #include "ParameterBlock.h"
 
-
 const uint8_t ParameterLayout[13] = {
     parameterRadius, 7,
     parameterPreview, 2,

@@ -55,7 +55,7 @@ int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSett
     if (started != resultSuccess)
         return started;
     // the host hands over exactly the planes the plug-in asked for
-    if (plugInState.requestedPlanes != image.channels)
+    if (plugInState.request.planes != image.channels)
         return resultBadMode;
 
     record.inData = const_cast<uint8_t*>(image.pixels.data());

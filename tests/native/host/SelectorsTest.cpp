@@ -45,7 +45,7 @@ TEST(StartSelector, ChoosesThePlaneCount) {
     for (const Case& c : cases) {
         FilterRecord record = recordFor(640, 480, c.planes, c.filterCase);
         ASSERT_EQ(startFilter(record), resultSuccess);
-        EXPECT_EQ(plugInState.requestedPlanes, c.expected) << "planes " << c.planes << " case " << c.filterCase;
+        EXPECT_EQ(plugInState.request.planes, c.expected) << "planes " << c.planes << " case " << c.filterCase;
         EXPECT_EQ(record.inLoPlane, 0);
         EXPECT_EQ(record.outLoPlane, 0);
         EXPECT_EQ(record.inHiPlane, c.expected - 1);
@@ -89,7 +89,7 @@ struct HostImage {
         startFilter(record);
         record.inData = input.data();
         record.outData = output.data();
-        record.inRowBytes = record.outRowBytes = width * plugInState.requestedPlanes;
+        record.inRowBytes = record.outRowBytes = width * plugInState.request.planes;
         if (withMask) {
             record.maskData = mask.data();
             record.maskRowBytes = width;
@@ -245,7 +245,7 @@ TEST_F(ContinueSelector, RefusesAHandOverThatDoesNotFitBeforeAllocating) {
 
 TEST_F(ContinueSelector, ContinueWithoutStartIsRefused) {
     HostImage image(16, 16, 3, false);
-    plugInState.requestedPlanes = 0;
+    plugInState.request.planes = 0;
     EXPECT_EQ(continueFilter(image.record, loggingSteps), resultBadMode);
     EXPECT_EQ(stepLog.dialogCalls, 0);
 }
