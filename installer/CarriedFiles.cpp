@@ -4,21 +4,10 @@
 #include <cstring>
 
 #include "installer/PresetBundles.h"
-#include "skin/DisplayName.h"
-#include "skin/ModuleResource.h"
+#include "skin/CarriedResource.h"
 #include "skin/Registry.h"
 
 namespace {
-
-bool isExcluded(const CarriedFiles& files, const char* fileName) {
-    for (const char* component : files.excluded) {
-        if (!component[0])
-            return false;
-        if (std::strstr(fileName, component))
-            return true;
-    }
-    return false;
-}
 
 const PresetBundle* bundleFor(const char* fileName) {
     for (const PresetBundle& bundle : presetBundles)
@@ -38,13 +27,12 @@ void writeBundle(const PresetBundle& bundle, const ResourceBytes& carried) {
     }
 }
 
-// A file that cannot be created, such as a read-only one, is passed over.
-void writeFile(const char* path, const ResourceBytes& carried) {
-    std::FILE* file = std::fopen(path, "wb+");
-    if (!file)
-        return;
-    std::fwrite(carried.data, 1, carried.size, file);
-    std::fclose(file);
+// A preset bundle goes into the registry instead of the folder.
+bool divertBundle(const char* fileName, const ResourceBytes& carried) {
+    const PresetBundle* bundle = bundleFor(fileName);
+    if (bundle)
+        writeBundle(*bundle, carried);
+    return bundle != nullptr;
 }
 
 } // namespace
@@ -61,25 +49,15 @@ void excludeComponent(CarriedFiles& files, const char* name) {
 }
 
 bool extractCarriedFile(CarriedFiles& files, const char* name) {
-    const ResourceBytes carried = moduleResource(files.module, name, MAKEINTRESOURCEA(carriedResourceType));
-    if (!carried.data)
-        return false;
-    // the name is converted in a copy: the one passed in belongs to the caller
-    char fileName[folderPathLength];
-    if (std::strlen(name) >= sizeof fileName)
-        return true;
-    displayNameFromResourceName(std::strcpy(fileName, name));
-
-    char target[targetPathLength];
-    if (std::snprintf(target, sizeof target, "%s%s", files.targetFolder, fileName) >= static_cast<int>(sizeof target))
-        return true;
-    if (isExcluded(files, fileName))
-        return true;
-    if (const PresetBundle* bundle = bundleFor(fileName))
-        writeBundle(*bundle, carried);
-    else
-        writeFile(target, carried);
-    return true;
+    const char* excluded[maxExcludedComponents];
+    for (int i = 0; i < maxExcludedComponents; ++i)
+        excluded[i] = files.excluded[i];
+    CarriedFileRules rules;
+    rules.excluded = excluded;
+    rules.excludedCount = maxExcludedComponents;
+    rules.divert = divertBundle;
+    // a file that cannot be written, such as a read-only one, is passed over
+    return writeCarriedResource(files.module, name, files.targetFolder, rules) != CarriedWrite::missing;
 }
 
 namespace {

@@ -1,14 +1,13 @@
-// Writing out the files the installer carries inside itself: one resource of
-// type 3000 per file, named after the file in upper case.
+// Writing out the files the installer carries inside itself (see
+// skin/CarriedResource.h): every one into the chosen folder, replacing what is
+// there, except the components the user left out and preset bundles.
 #pragma once
 
 #include <windows.h>
 
 #include "installer/FolderText.h"
 
-constexpr int carriedResourceType = 3000;
 constexpr int maxExcludedComponents = 20;
-constexpr int targetPathLength = 540;
 
 struct CarriedFiles {
     HMODULE module = nullptr;                  // whose resources are written

@@ -2,22 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
-#include "skin/DisplayName.h"
-#include "skin/ModuleResource.h"
+#include "skin/CarriedResource.h"
 #include "skin/ShellOpen.h"
 
 namespace {
 
-constexpr int carriedNameLength = 260;
+constexpr int carriedNameLimit = 260;
 // The resource name of the last carried file written; the help file to open.
-char lastCarriedName[carriedNameLength] = "";
+char lastCarriedName[carriedNameLimit] = "";
 
 ResourceBytes loadCarried(HMODULE instance, const char* name) {
-    return moduleResource(instance, name, MAKEINTRESOURCEA(carriedFileType));
+    return moduleResource(instance, name, MAKEINTRESOURCEA(carriedResourceType));
 }
 
 bool folderExists(const char* path) {
@@ -48,41 +44,39 @@ bool finishFolder(char* path, bool withSeparator) {
     return true;
 }
 
-// A copy on disk counts only when it holds exactly the carried bytes: a file
-// of the right size in a folder every user can write is not enough.
-bool fileHolds(const char* path, const ResourceBytes& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::vector<char> content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return content.size() == bytes.size && std::memcmp(content.data(), bytes.data, bytes.size) == 0;
+// A copy that already holds the carried bytes is not written again; any other
+// copy is replaced.
+CarriedFileRules keepingEqualCopies() {
+    CarriedFileRules rules;
+    rules.keepEqualCopy = true;
+    return rules;
 }
 
-bool writeFile(const char* path, const ResourceBytes& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(reinterpret_cast<const char*>(bytes.data), bytes.size);
-    file.close();
-    return file.good();
+// True when folder holds the carried bytes afterwards.
+bool placeCarried(HMODULE instance, const char* name, const char* folder) {
+    return writeCarriedResource(instance, name, folder, keepingEqualCopies()) == CarriedWrite::written;
 }
 
-// True when path holds the carried bytes afterwards.
-bool placeCarried(const char* path, const ResourceBytes& bytes) {
-    return fileHolds(path, bytes) || writeFile(path, bytes);
+// Resource enumeration callback: writes one carried resource to a file, next
+// to the plug-in or else in the maker's common data folder.
+BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR /*type*/, LPSTR name, LONG_PTR) {
+    // carried files are stored under names; a name that does not fit cannot be a file name
+    if (IS_INTRESOURCE(name) || std::strlen(name) >= sizeof lastCarriedName)
+        return FALSE;
+    std::strcpy(lastCarriedName, name);
+    if (!loadCarried(instance, name).data)
+        return FALSE;
+    char folder[helpPathLength];
+    if (moduleFolder(instance, folder, true) && placeCarried(instance, name, folder))
+        return TRUE;
+    return commonDataFolder(folder, true) && placeCarried(instance, name, folder) ? TRUE : FALSE;
 }
 
-// The carried file's path in folder, or false when it does not fit.
-bool carriedPath(char* path, const char* name) {
-    char displayName[carriedNameLength];
-    std::snprintf(displayName, sizeof displayName, "%s", name);
-    return appendToPath(path, displayNameFromResourceName(displayName));
-}
-
-// Opens the copy in path after making sure it holds the carried bytes; an
+// Opens the copy in folder after making sure it holds the carried bytes; an
 // absent copy is not created here, so writing keeps its order of folders.
-INT_PTR openVerifiedCopy(HWND owner, const char* path, const ResourceBytes& bytes) {
-    if (!fileExists(path) || !placeCarried(path, bytes))
+INT_PTR openVerifiedCopy(HMODULE instance, HWND owner, const char* folder, const char* name) {
+    char path[carriedPathLength];
+    if (!carriedFilePath(folder, name, path) || !fileExists(path) || !placeCarried(instance, name, folder))
         return 0;
     return openWithShell(owner, path, SW_SHOWMAXIMIZED);
 }
@@ -124,35 +118,16 @@ bool commonDataFolder(char* path, bool withSeparator) {
     return finishFolder(path, withSeparator);
 }
 
-BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR /*type*/, LPSTR name, LONG_PTR) {
-    // carried files are stored under names; a name that does not fit cannot be a file name
-    if (IS_INTRESOURCE(name) || std::strlen(name) >= sizeof lastCarriedName)
-        return FALSE;
-    std::strcpy(lastCarriedName, name);
-    const ResourceBytes bytes = loadCarried(instance, name);
-    if (!bytes.data || bytes.size == 0)
-        return FALSE;
-
-    char path[helpPathLength];
-    if (moduleFolder(instance, path, true) && carriedPath(path, name) && placeCarried(path, bytes))
-        return TRUE;
-    if (!commonDataFolder(path, true) || !carriedPath(path, name))
-        return FALSE;
-    return placeCarried(path, bytes) ? TRUE : FALSE;
-}
-
 void openHelpFile(HINSTANCE instance, HWND owner) {
     lastCarriedName[0] = '\0';
-    if (!EnumResourceNamesA(instance, MAKEINTRESOURCEA(carriedFileType), writeCarriedFile, 0))
+    if (!EnumResourceNamesA(instance, MAKEINTRESOURCEA(carriedResourceType), writeCarriedFile, 0))
         return;
-    const ResourceBytes bytes = loadCarried(instance, lastCarriedName);
-    if (!bytes.data)
+    if (!loadCarried(instance, lastCarriedName).data)
         return;
-    char path[helpPathLength];
-    if (commonDataFolder(path, true) && carriedPath(path, lastCarriedName) &&
-        openVerifiedCopy(owner, path, bytes) > 32)
+    char folder[helpPathLength];
+    if (commonDataFolder(folder, true) && openVerifiedCopy(instance, owner, folder, lastCarriedName) > 32)
         return;
     // the copy next to the plug-in; what the shell answers here is not checked
-    if (moduleFolder(instance, path, true) && carriedPath(path, lastCarriedName))
-        openVerifiedCopy(owner, path, bytes);
+    if (moduleFolder(instance, folder, true))
+        openVerifiedCopy(instance, owner, folder, lastCarriedName);
 }

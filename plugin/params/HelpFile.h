@@ -1,10 +1,9 @@
-// The help file the plug-in carries (resources of type 3000): written to disk
-// on request and opened through the shell.
+// The help file the plug-in carries (see skin/CarriedResource.h): written to
+// disk on request and opened through the shell.
 #pragma once
 
 #include <windows.h>
 
-constexpr int carriedFileType = 3000;
 constexpr int helpPathLength = 400;
 
 // The folder of the module file of instance into path (helpPathLength
@@ -15,11 +14,8 @@ bool moduleFolder(HINSTANCE instance, char* path, bool withSeparator);
 // missing (its last level only); false with an empty path when that fails.
 bool commonDataFolder(char* path, bool withSeparator);
 
-// Resource enumeration callback: writes one carried resource to a file, next
-// to the plug-in or else in the maker's common data folder. A copy already
-// there is kept only when its bytes equal the resource's.
-BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR type, LPSTR name, LONG_PTR);
-
-// Writes out the carried files and asks the shell to open the help file, the
-// copy in the common data folder first.
+// Writes out the carried files, each next to the plug-in or else in the
+// maker's common data folder (a copy already there is kept only when its bytes
+// equal the resource's), and asks the shell to open the help file, the copy
+// in the common data folder first.
 void openHelpFile(HINSTANCE instance, HWND owner);
