@@ -1,7 +1,5 @@
 #include "installer/FolderBrowser.h"
 
-namespace {
-
 bool shellFolderBrowser(BROWSEINFOA& request, char* path) {
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&request);
     if (!chosen)
@@ -10,7 +8,3 @@ bool shellFolderBrowser(BROWSEINFOA& request, char* path) {
     CoTaskMemFree(chosen);
     return converted;
 }
-
-} // namespace
-
-FolderBrowser folderBrowser = shellFolderBrowser;

@@ -1,4 +1,4 @@
-// The shell's folder browser, behind a seam: tests answer it themselves.
+// The shell's folder browser, the installer's default way to ask for a folder.
 #pragma once
 
 #include <windows.h>
@@ -8,5 +8,4 @@
 // (folderPathLength bytes); false when the user cancels.
 using FolderBrowser = bool (*)(BROWSEINFOA& request, char* path);
 
-// The browser in use; the default is the shell's.
-extern FolderBrowser folderBrowser;
+bool shellFolderBrowser(BROWSEINFOA& request, char* path);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "installer/FolderBrowser.h"
 #include "installer/InstallerDialog.h"
 #include "installer/InstallerSettings.h"
 #include "installer/RegistryScan.h"
@@ -26,15 +25,15 @@ void addCandidateEntry(HWND dialog, const FolderCandidate& candidate) {
 }
 
 // The browsed folder, with its backslash, entered; false when it cannot be.
-bool browseForFolder() {
+bool browseForFolder(InstallerState& installer) {
     char* path = installer.browsePath;
     path[0] = '\0';
-    if (!folderBrowser(installer.browseRequest, path) || !path[0])
+    if (!installer.services.browseForFolder(installer.browseRequest, path) || !path[0])
         return false;
     return appendFolderName(path, folderPathLength, "") && enterFolder(path);
 }
 
-void insertBrowsedFolder(HWND dialog) {
+void insertBrowsedFolder(InstallerState& installer, HWND dialog) {
     if (installer.browsedInserted)
         sendToList(dialog, CB_DELETESTRING, static_cast<WPARAM>(installer.folderCount), 0);
     sendToList(dialog, CB_INSERTSTRING, static_cast<WPARAM>(installer.folderCount),
@@ -45,8 +44,7 @@ void insertBrowsedFolder(HWND dialog) {
 
 } // namespace
 
-
-void fillFolderList(HWND dialog) {
+void fillFolderList(InstallerState& installer, HWND dialog) {
     sendToList(dialog, CB_RESETCONTENT, 0, 0);
     installer.folderCount = 0;
     for (const FolderCandidate& candidate : installer.candidates.entries) {
@@ -61,23 +59,23 @@ void fillFolderList(HWND dialog) {
     moveFocusOffList(dialog);
 }
 
-int browseEntryIndex() { return installer.folderCount + installer.browsedInserted; }
+int browseEntryIndex(const InstallerState& installer) { return installer.folderCount + installer.browsedInserted; }
 
-bool browseIntoList(HWND dialog) {
-    if (browseForFolder()) {
-        insertBrowsedFolder(dialog);
+bool browseIntoList(InstallerState& installer, HWND dialog) {
+    if (browseForFolder(installer)) {
+        insertBrowsedFolder(installer, dialog);
         return true;
     }
     sendToList(dialog, CB_SETCURSEL, 0, 0);
     return false;
 }
 
-void onFolderListNotification(HWND dialog, int code) {
+void onFolderListNotification(InstallerState& installer, HWND dialog, int code) {
     if (code == CBN_SELCHANGE || code == CBN_SELENDCANCEL)
         moveFocusOffList(dialog);
     if (code != CBN_SELCHANGE)
         return;
-    if (sendToList(dialog, CB_GETCURSEL, 0, 0) != browseEntryIndex())
+    if (sendToList(dialog, CB_GETCURSEL, 0, 0) != browseEntryIndex(installer))
         return;
-    browseIntoList(dialog);
+    browseIntoList(installer, dialog);
 }

@@ -12,9 +12,6 @@
 #include "skin/LinkLabel.h"
 #include "skin/ShellOpen.h"
 
-InstallerState installer;
-FrameContext installerFrameContext;
-
 namespace {
 
 // The size of the background picture, as the template does not know it.
@@ -23,9 +20,9 @@ constexpr int fallbackHeight = 292;
 
 RECT at(int x, int y) { return RECT{x, y, x, y}; }
 
-void createControls() {
+void createControls(InstallerState& installer) {
     const int w = installer.width, h = installer.height;
-    FrameContext* frame = &installerFrameContext;
+    FrameContext* frame = &installer.frameContext;
     Control** slot = installer.controls;
     slot[cancelSlot] = new BitmapButton(frame, at(w - 63, h - 21), cancelBitmap, cancelBitmap, exitCommand,
                                         "Click to exit");
@@ -48,7 +45,7 @@ void createControls() {
     slot[firstComponentSlot] = component;
 }
 
-void fillBrowseRequest(HWND window) {
+void fillBrowseRequest(InstallerState& installer, HWND window) {
     installer.browseRequest = BROWSEINFOA{};
     installer.browseRequest.hwndOwner = window;
     installer.browseRequest.pszDisplayName = installer.browsePath;
@@ -57,7 +54,7 @@ void fillBrowseRequest(HWND window) {
 }
 
 // Client area w x h, the window's centre kept where the template put it.
-void fitWindow(HWND window) {
+void fitWindow(const InstallerState& installer, HWND window) {
     RECT old = {};
     GetWindowRect(window, &old);
     RECT wanted = {0, 0, installer.width, installer.height};
@@ -67,37 +64,37 @@ void fitWindow(HWND window) {
     MoveWindow(window, (old.left + old.right - width) / 2, (old.top + old.bottom - height) / 2, width, height, FALSE);
 }
 
-void setUp(HWND window) {
+void setUp(InstallerState& installer, HWND window) {
     installer.installed = 0;
-    installerFrameContext.windowDC = GetDC(window);
+    installer.frameContext.windowDC = GetDC(window);
     const RECT firstStatus = {0, 0, 100, 20};
     installer.frame->attach(window, backgroundBitmap, linkCursorId, &firstStatus);
-    const SkinBitmap* background = installerFrameContext.background;
+    const SkinBitmap* background = installer.frameContext.background;
     installer.width = background && background->width ? background->width : fallbackWidth;
     installer.height = background && background->height ? background->height : fallbackHeight;
     skinModule.statusTextColour = RGB(255, 255, 255);
-    installerFrameContext.statusRect = RECT{20, installer.height - 19, installer.width - 145, installer.height + 1};
+    installer.frameContext.statusRect = RECT{20, installer.height - 19, installer.width - 145, installer.height + 1};
 
     std::memset(installer.controls, 0, sizeof installer.controls);
-    createControls();
-    fillBrowseRequest(window);
+    createControls(installer);
+    fillBrowseRequest(installer, window);
     installer.candidates = FolderCandidates{};
     findHostFolders(installer.candidates);
-    fillFolderList(window);
+    fillFolderList(installer, window);
 
-    ReleaseDC(window, installerFrameContext.windowDC);
-    installerFrameContext.windowDC = nullptr;
+    ReleaseDC(window, installer.frameContext.windowDC);
+    installer.frameContext.windowDC = nullptr;
     SetWindowTextA(window, windowTitle);
     MoveWindow(GetDlgItem(window, folderListId), 16, installer.height - 60, installer.width - 31, 10, FALSE);
-    fitWindow(window);
+    fitWindow(installer, window);
 }
 
-void paint(HWND) {
+void paint(InstallerState& installer) {
     HDC dc = installer.frame->beginPaint();
     installer.frame->paintAll();
     SetTextColor(dc, RGB(0, 0, 0));
     if (!installer.installed) {
-        drawText(dc, promptX, installer.height - 86, promptText());
+        drawText(dc, promptX, installer.height - 86, promptText(installer));
     } else {
         drawText(dc, 274, 100, "   Installation completed. Please");
         drawText(dc, 274, 116, "restart your image editor to");
@@ -106,26 +103,26 @@ void paint(HWND) {
     installer.frame->endPaint();
 }
 
-INT_PTR onCommand(HWND window, WPARAM wParam) {
+INT_PTR onCommand(InstallerState& installer, HWND window, WPARAM wParam) {
     switch (LOWORD(wParam)) {
     case IDOK:
         if (installer.installed)
             EndDialog(window, 0);
         else
-            install(window);
+            install(installer, window);
         return TRUE;
     case IDCANCEL:
         EndDialog(window, 0);
         return TRUE;
     case folderListId:
-        onFolderListNotification(window, HIWORD(wParam));
+        onFolderListNotification(installer, window, HIWORD(wParam));
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-INT_PTR onSkinCommand(HWND window, WPARAM command) {
+INT_PTR onSkinCommand(InstallerState& installer, HWND window, WPARAM command) {
     switch (command) {
     case exitCommand:
         SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
@@ -137,7 +134,7 @@ INT_PTR onSkinCommand(HWND window, WPARAM command) {
         openWithShell(window, installerWebPage, SW_SHOWMAXIMIZED);
         return TRUE;
     case componentCommand:
-        onComponentChanged(window);
+        onComponentChanged(installer, window);
         return TRUE;
     default:
         return FALSE;
@@ -146,7 +143,7 @@ INT_PTR onSkinCommand(HWND window, WPARAM command) {
 
 } // namespace
 
-int componentSum() {
+int componentSum(const InstallerState& installer) {
     int sum = 0;
     for (int slot = firstComponentSlot; slot <= lastComponentSlot; ++slot)
         if (installer.controls[slot])
@@ -154,20 +151,29 @@ int componentSum() {
     return sum;
 }
 
+InstallerState* installerOf(HWND dialog) {
+    return reinterpret_cast<InstallerState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
 INT_PTR CALLBACK installerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (installer.frame && installer.frame->routeMouse(window, message, wParam, lParam))
+    if (message == WM_INITDIALOG)
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+    InstallerState* installer = installerOf(window);
+    if (!installer)
+        return 0;
+    if (installer->frame && installer->frame->routeMouse(window, message, wParam, lParam))
         return 0;
     switch (message) {
     case WM_INITDIALOG:
-        setUp(window);
+        setUp(*installer, window);
         return 0;
     case WM_PAINT:
-        paint(window);
+        paint(*installer);
         return TRUE;
     case WM_COMMAND:
-        return onCommand(window, wParam);
+        return onCommand(*installer, window, wParam);
     case WM_SKIN_COMMAND:
-        return onSkinCommand(window, wParam);
+        return onSkinCommand(*installer, window, wParam);
     default:
         return 0;
     }

@@ -6,8 +6,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <memory>
+
 #include "installer/CarriedFiles.h"
 #include "installer/FolderCandidates.h"
+#include "installer/InstallerServices.h"
 #include "skin/Control.h"
 #include "skin/SkinFrame.h"
 
@@ -18,9 +21,13 @@ constexpr int lastComponentSlot = 18;
 // Places in the controls table.
 enum InstallerSlot { cancelSlot = 0, installSlot = 1, finishSlot = 2, linkSlot = 3, pictureSlot = 4 };
 
+// One running installer dialog: made by runInstaller, handed to the dialog
+// with WM_INITDIALOG and kept in the window's user data.
 struct InstallerState {
     HINSTANCE instance = nullptr;
-    SkinFrame* frame = nullptr;
+    InstallerServices services;
+    FrameContext frameContext;
+    std::unique_ptr<SkinFrame> frame;  // painted into frameContext
     Control* controls[installerControlSlots] = {};
     FolderCandidates candidates = {};
     int folderCount = 0;      // candidates put into the folder list
@@ -33,10 +40,11 @@ struct InstallerState {
     int height = 0;
 };
 
-extern InstallerState installer;
-extern FrameContext installerFrameContext;
-
+// lParam of WM_INITDIALOG: the InstallerState the dialog works on.
 INT_PTR CALLBACK installerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The state of the installer dialog window; nullptr before WM_INITDIALOG.
+InstallerState* installerOf(HWND dialog);
+
 // Sum of the component check boxes' values: nonzero while one is checked.
-int componentSum();
+int componentSum(const InstallerState& installer);

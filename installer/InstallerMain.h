@@ -3,10 +3,8 @@
 
 #include <windows.h>
 
-// Message boxes go through this seam, so tests can answer them.
-using MessageBoxCall = int (*)(HWND owner, const char* text, const char* caption, UINT type);
-extern MessageBoxCall showMessageBox;
+#include "installer/InstallerServices.h"
 
 // Runs the installer's dialog with the resources of instance; returns 0. A
 // second copy started while one runs returns at once without a window.
-int runInstaller(HINSTANCE instance);
+int runInstaller(HINSTANCE instance, const InstallerServices& services = InstallerServices{});

@@ -10,9 +10,9 @@ namespace {
 
 // The selected list entry into the target folder; false for the BROWSE entry
 // or a text too long for the folder buffer.
-bool takeSelectedFolder(HWND dialog) {
+bool takeSelectedFolder(InstallerState& installer, HWND dialog) {
     const LRESULT index = SendDlgItemMessageA(dialog, folderListId, CB_GETCURSEL, 0, 0);
-    if (index < 0 || index >= browseEntryIndex())
+    if (index < 0 || index >= browseEntryIndex(installer))
         return false;
     const LRESULT length = SendDlgItemMessageA(dialog, folderListId, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0 || length >= folderPathLength)
@@ -23,12 +23,12 @@ bool takeSelectedFolder(HWND dialog) {
 }
 
 // Entered, or created one level deep as the maker's folder usually is.
-bool prepareTargetFolder() {
+bool prepareTargetFolder(const InstallerState& installer) {
     const char* folder = installer.carried.targetFolder;
     return SetCurrentDirectoryA(folder) || CreateDirectoryA(folder, nullptr);
 }
 
-void excludeUncheckedComponents() {
+void excludeUncheckedComponents(InstallerState& installer) {
     for (auto& entry : installer.carried.excluded)
         entry[0] = '\0';
     for (int slot = firstComponentSlot; slot <= lastComponentSlot; ++slot) {
@@ -38,61 +38,61 @@ void excludeUncheckedComponents() {
     }
 }
 
-void showOnly(int slot, bool enabled) {
+void showOnly(InstallerState& installer, int slot, bool enabled) {
     installer.controls[slot]->visible = 1;
     installer.controls[slot]->enabled = enabled ? 1 : 0;
 }
 
 // The larger font of the completion text, in place of the module's normal one.
-void enlargeNormalFont() {
+void enlargeNormalFont(const InstallerState& installer) {
     HFONT previous = skinModule.normalFont;
     skinModule.normalFont = createSkinFont("ms sans serif", 16, false);
     // the back buffer must let go of the old font before it can be deleted
-    SelectObject(installerFrameContext.backBufferDC, skinModule.normalFont);
+    SelectObject(installer.frameContext.backBufferDC, skinModule.normalFont);
     DeleteObject(previous);
 }
 
-void showCompletionPage(HWND dialog) {
+void showCompletionPage(InstallerState& installer, HWND dialog) {
     for (int slot = 0; slot <= lastComponentSlot; ++slot) {
         if (installer.controls[slot]) {
             installer.controls[slot]->enabled = 0;
             installer.controls[slot]->visible = 0;
         }
     }
-    showOnly(linkSlot, true);
-    showOnly(finishSlot, true);
-    showOnly(pictureSlot, false);
+    showOnly(installer, linkSlot, true);
+    showOnly(installer, finishSlot, true);
+    showOnly(installer, pictureSlot, false);
     MoveWindow(GetDlgItem(dialog, folderListId), 16, 1000, 50, 10, FALSE);
-    enlargeNormalFont();
+    enlargeNormalFont(installer);
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
 } // namespace
 
-void install(HWND dialog) {
+void install(InstallerState& installer, HWND dialog) {
     Control* installButton = installer.controls[installSlot];
-    if (!installButton || !installButton->visible || componentSum() == 0)
+    if (!installButton || !installButton->visible || componentSum(installer) == 0)
         return;
     // with BROWSE selected (all there is when no editor was found) Install
     // asks for the folder, as choosing the entry does
     const LRESULT selected = SendDlgItemMessageA(dialog, folderListId, CB_GETCURSEL, 0, 0);
-    if (selected == browseEntryIndex() && !browseIntoList(dialog))
+    if (selected == browseEntryIndex(installer) && !browseIntoList(installer, dialog))
         return;
-    if (!takeSelectedFolder(dialog) || !prepareTargetFolder())
+    if (!takeSelectedFolder(installer, dialog) || !prepareTargetFolder(installer))
         return;
-    excludeUncheckedComponents();
+    excludeUncheckedComponents(installer);
     installer.carried.module = installer.instance;
     extractCarriedFiles(installer.carried);
     installer.installed = 1;
-    showCompletionPage(dialog);
+    showCompletionPage(installer, dialog);
 }
 
-void onComponentChanged(HWND dialog) {
+void onComponentChanged(InstallerState& installer, HWND dialog) {
     auto* installButton = static_cast<BitmapButton*>(installer.controls[installSlot]);
-    if (componentSum() != 0) {
+    if (componentSum(installer) != 0) {
         if (!installButton->visible)
             installButton->setVisible(true);
-        const RECT prompt = promptRect();
+        const RECT prompt = promptRect(installer);
         InvalidateRect(dialog, &prompt, TRUE);
         return;
     }
@@ -100,10 +100,14 @@ void onComponentChanged(HWND dialog) {
         installButton->setVisible(false);
     InvalidateRect(dialog, &installButton->rect, TRUE);
     // the prompt says why Install is gone
-    const RECT prompt = promptRect();
+    const RECT prompt = promptRect(installer);
     InvalidateRect(dialog, &prompt, TRUE);
 }
 
-RECT promptRect() { return RECT{promptX, installer.height - 86, installer.width - 16, installer.height - 70}; }
+RECT promptRect(const InstallerState& installer) {
+    return RECT{promptX, installer.height - 86, installer.width - 16, installer.height - 70};
+}
 
-const char* promptText() { return componentSum() != 0 ? choosePrompt : nothingChosenPrompt; }
+const char* promptText(const InstallerState& installer) {
+    return componentSum(installer) != 0 ? choosePrompt : nothingChosenPrompt;
+}

@@ -34,10 +34,10 @@ KNOWN_CIRCLES = set()
 # what must outlive a call (the module handle, the bitmap cache, the kernel
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
-    "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "folderBrowser", "hostInstance",
-    "installer", "installerFrameContext", "kernelTable", "listedPresetCount", "mainDialog", "mainFrameContext",
+    "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "hostInstance",
+    "kernelTable", "listedPresetCount", "mainDialog", "mainFrameContext",
     "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook", "presetPrompts",
-    "previewHooks", "shellOpener", "showMessageBox", "skinModule",
+    "previewHooks", "shellOpener", "skinModule",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "installer/InstallerDialog.h"
 #include "installer/InstallerMain.h"
 #include "installer/InstallerSettings.h"
 
@@ -17,9 +16,21 @@ size_t nextStep = 0;
 DWORD started = 0;
 constexpr DWORD timeLimit = 30000;
 
+// The installer's dialog: the one visible dialog window of this thread that
+// carries an installer's state.
+BOOL CALLBACK findInstaller(HWND window, LPARAM found) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, "#32770") != 0 || !IsWindowVisible(window) || !installerOf(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = installerFrameContext.window;
-    if (!dialog || !IsWindowVisible(dialog))
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findInstaller, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
         return;
     if (GetTickCount() - started > timeLimit) {
         ADD_FAILURE() << "the dialog was still open after " << timeLimit << " ms, at step " << nextStep;
@@ -27,7 +38,7 @@ void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     if (nextStep < script->size())
-        (*script)[nextStep++](dialog);
+        (*script)[nextStep++](dialog, *installerOf(dialog));
 }
 
 void writeBmp(const Screenshot& shot, const char* name) {
@@ -60,13 +71,12 @@ void writeBmp(const Screenshot& shot, const char* name) {
 
 } // namespace
 
-int runInstallerWith(const std::vector<DialogStep>& steps) {
+int runInstallerWith(const std::vector<DialogStep>& steps, const InstallerServices& services) {
     script = &steps;
     nextStep = 0;
     started = GetTickCount();
-    installerFrameContext.window = nullptr;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, tick);
-    const int result = runInstaller(GetModuleHandleA(nullptr));
+    const int result = runInstaller(GetModuleHandleA(nullptr), services);
     KillTimer(nullptr, timer);
     EXPECT_EQ(nextStep, steps.size()) << "the dialog ended before all steps ran";
     script = nullptr;

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-using DialogStep = std::function<void(HWND dialog)>;
+#include "installer/InstallerDialog.h"
+
+// A step sees the dialog's window and the state the installer keeps in it.
+using DialogStep = std::function<void(HWND dialog, InstallerState& installer)>;
 
 // Runs the installer with the test program's resources (the same as the
-// installer's) and the steps; the last step must end the dialog. A dialog that
-// is still open after 30 s is ended, and the test fails.
-int runInstallerWith(const std::vector<DialogStep>& steps);
+// installer's), the services and the steps; the last step must end the
+// dialog. A dialog that is still open after 30 s is ended, and the test fails.
+int runInstallerWith(const std::vector<DialogStep>& steps, const InstallerServices& services);
 
 // A left click at a client point, with the move before it.
 void click(HWND dialog, int x, int y);

@@ -1,0 +1,5 @@
+#include "installer/InstallerServices.h"
+
+int systemMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    return MessageBoxA(owner, text, caption, type);
+}

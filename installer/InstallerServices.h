@@ -1,0 +1,17 @@
+// What the installer asks of the system through a seam: the folder browser
+// and message boxes. The defaults call the shell and MessageBoxA; tests give
+// the installer answers of their own when they make it.
+#pragma once
+
+#include <windows.h>
+
+#include "installer/FolderBrowser.h"
+
+using MessageBoxCall = int (*)(HWND owner, const char* text, const char* caption, UINT type);
+
+int systemMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+struct InstallerServices {
+    FolderBrowser browseForFolder = shellFolderBrowser;
+    MessageBoxCall showMessageBox = systemMessageBox;
+};
