@@ -2,105 +2,49 @@
 
 #include <cstdio>
 
-#include "plugin/host/PlugInContext.h"
 #include "plugin/params/PresetExport.h"
-#include "plugin/settings/PresetNames.h"
-#include "plugin/params/PresetStore.h"
+#include "plugin/params/PresetList.h"
+#include "plugin/params/PresetPrompts.h"
 #include "plugin/params/RegistryAccess.h"
+#include "plugin/settings/PresetNames.h"
 #include "skin/BitmapButton.h"
 #include "skin/Control.h"
-
-PresetDialogState presetDialog;
 
 namespace {
 
 constexpr const char* promptText = "Enter Preset Name:";
 
-// The names as stored, without prefixes: a damaged preset can be overwritten or deleted too.
-void fillNameBox(HWND box) {
-    const FrameContext* main = presetDialog.mainContext;
-    if (!main || !main->plugIn)
-        return;
-    const PlugInContext& plugIn = *main->plugIn;
-    for (int n = 1; n <= presetListSize; ++n) {
-        char name[presetBufferSize];
-        uint8_t data[presetBufferSize];
-        if (accessRegistryValue(HKEY_CURRENT_USER, plugIn.registryKey, name, data, n, presetDataSize(plugIn)) !=
-            ERROR_SUCCESS)
-            return;
-        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    }
-}
-
-void createButtons(HWND dialog) {
-    RECT box;
-    itemClientRect(dialog, presetNameBox, box);
-    const struct {
-        int command, x, y;
-    } places[] = {
-        {presetExportCommand, 4, 4},
-        {presetDeleteCommand, box.left - 45, box.top + 28},
-        {presetCancelCommand, box.left + 35, box.top + 28},
-        {presetSaveCommand, box.left + 105, box.top + 28},
-    };
-    for (const auto& place : places) {
-        const RECT corner = {place.x, place.y, place.x, place.y};
-        const uint32_t picture = static_cast<uint32_t>(place.command);
-        Control* button = new BitmapButton(&presetDialog.frameContext, corner, picture, picture, place.command, "");
-        if (!button->registered())
-            delete button;
-    }
-}
-
-void initialise(HWND dialog) {
-    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
-    FrameContext& context = presetDialog.frameContext;
-    context.window = dialog;
-    context.background = presetDialog.mainContext ? presetDialog.mainContext->background : nullptr;
-    presetDialog.frame->createBackBuffer(dialog);
-    context.windowDC = GetDC(dialog);
-
-    HWND box = GetDlgItem(dialog, presetNameBox);
-    fillNameBox(box);
-    createButtons(dialog);
-    SetWindowTextA(box, stripPresetPrefix(presetDialog.enteredName));
-
-    ReleaseDC(dialog, context.windowDC);
-    context.windowDC = nullptr;
-}
-
-void paint(HWND dialog) {
-    SkinFrame& frame = *presetDialog.frame;
-    HDC dc = frame.beginPaint();
-    frame.paintAll();
-    RECT box;
-    itemClientRect(dialog, presetNameBox, box);
-    TextOutA(dc, box.left + 30, box.top - 20, promptText, 18);
-    frame.endPaint();
-}
-
-// Takes the typed name and the action; 0 keeps the dialog open (an export the user called off).
-INT_PTR finishCommand(HWND dialog, WPARAM command) {
-    GetDlgItemTextA(dialog, presetNameBox, presetDialog.enteredName, typedNameSize);
-    presetDialog.deleteRequested = false;
-    if (command == presetCancelCommand)
-        presetDialog.enteredName[0] = '\0';
-    else if (command == presetDeleteCommand)
-        presetDialog.deleteRequested = true;
-    else if (command == presetExportCommand && !exportUserPresets(dialog))
-        return 0;
-    // the tile is the main dialog's: this frame must not release it
-    presetDialog.frameContext.background = nullptr;
-    EndDialog(dialog, 0);
-    return 1;
-}
-
 }  // namespace
 
-INT_PTR CALLBACK presetDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!presetDialog.frame)
-        return 0;
-    if (presetDialog.frame->routeMouse(dialog, message, wParam & 0xFFFF, lParam))
+PresetDialog::PresetDialog(const FrameContext& main, const PresetPrompts& questions, const char* presetKeyPath,
+                           int32_t presetBlockSize)
+    : mainContext(main), prompts(questions), blockSize(presetBlockSize) {
+    std::snprintf(keyPath, sizeof keyPath, "%s", presetKeyPath);
+}
+
+INT_PTR PresetDialog::show(HWND owner, const char* proposedName) {
+    std::snprintf(typedName, sizeof typedName, "%s", proposedName);
+    deleting = false;
+    frame = new SkinFrame(&context, mainContext.instance);
+    const INT_PTR result =
+        DialogBoxParamA(mainContext.instance, "SAVE", owner, procedure, reinterpret_cast<LPARAM>(this));
+    // the tile is the main dialog's: this frame must not release it
+    context.background = nullptr;
+    delete frame;
+    frame = nullptr;
+    return result;
+}
+
+INT_PTR CALLBACK PresetDialog::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG)
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    // messages before WM_INITDIALOG find no dialog yet
+    auto* self = reinterpret_cast<PresetDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    return self ? self->handle(dialog, message, wParam, lParam) : 0;
+}
+
+INT_PTR PresetDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (frame->routeMouse(dialog, message, wParam & 0xFFFF, lParam))
         return 0;
     switch (message) {
     case WM_INITDIALOG:
@@ -123,19 +67,81 @@ INT_PTR CALLBACK presetDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     }
 }
 
-INT_PTR showPresetDialog(FrameContext* mainContext, HWND owner) {
-    presetDialog.mainContext = mainContext;
-    presetDialog.exportKeyPath[0] = '\0';
-    presetDialog.exportBlockSize = 0;
-    if (const PlugInContext* plugIn = mainContext->plugIn) {
-        std::snprintf(presetDialog.exportKeyPath, sizeof presetDialog.exportKeyPath, "%s", plugIn->registryKey);
-        presetDialog.exportBlockSize = presetDataSize(*plugIn);
+// The names as stored, without prefixes: a damaged preset can be overwritten or deleted too.
+void PresetDialog::fillNameBox(HWND box) {
+    // no key: the box would list the values of HKEY_CURRENT_USER itself
+    if (keyPath[0] == '\0')
+        return;
+    for (int n = 1; n <= presetListSize; ++n) {
+        char name[presetBufferSize];
+        uint8_t data[presetBufferSize];
+        if (accessRegistryValue(HKEY_CURRENT_USER, keyPath, name, data, n, blockSize) != ERROR_SUCCESS)
+            return;
+        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
-    // no plug-in context: this frame writes nothing to the registry
-    presetDialog.frame = new SkinFrame(&presetDialog.frameContext, mainContext->instance, nullptr);
-    const INT_PTR result = DialogBoxParamA(mainContext->instance, "SAVE", owner, presetDialogProc, 0);
-    presetDialog.frameContext.background = nullptr;
-    delete presetDialog.frame;
-    presetDialog.frame = nullptr;
-    return result;
+}
+
+void PresetDialog::createButtons(HWND dialog) {
+    RECT box;
+    itemClientRect(dialog, presetNameBox, box);
+    const struct {
+        int command, x, y;
+    } places[] = {
+        {presetExportCommand, 4, 4},
+        {presetDeleteCommand, box.left - 45, box.top + 28},
+        {presetCancelCommand, box.left + 35, box.top + 28},
+        {presetSaveCommand, box.left + 105, box.top + 28},
+    };
+    for (const auto& place : places) {
+        const RECT corner = {place.x, place.y, place.x, place.y};
+        const uint32_t picture = static_cast<uint32_t>(place.command);
+        Control* button = new BitmapButton(&context, corner, picture, picture, place.command, "");
+        if (!button->registered())
+            delete button;
+    }
+}
+
+void PresetDialog::initialise(HWND dialog) {
+    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+    context.window = dialog;
+    context.background = mainContext.background;
+    frame->createBackBuffer(dialog);
+    context.windowDC = GetDC(dialog);
+
+    HWND box = GetDlgItem(dialog, presetNameBox);
+    fillNameBox(box);
+    createButtons(dialog);
+    SetWindowTextA(box, stripPresetPrefix(typedName));
+
+    ReleaseDC(dialog, context.windowDC);
+    context.windowDC = nullptr;
+}
+
+void PresetDialog::paint(HWND dialog) {
+    HDC dc = frame->beginPaint();
+    frame->paintAll();
+    RECT box;
+    itemClientRect(dialog, presetNameBox, box);
+    TextOutA(dc, box.left + 30, box.top - 20, promptText, 18);
+    frame->endPaint();
+}
+
+// Takes the typed name and the action; 0 keeps the dialog open (an export the user called off).
+INT_PTR PresetDialog::finishCommand(HWND dialog, WPARAM command) {
+    GetDlgItemTextA(dialog, presetNameBox, typedName, typedNameSize);
+    deleting = false;
+    if (command == presetCancelCommand) {
+        typedName[0] = '\0';
+    } else if (command == presetDeleteCommand) {
+        deleting = true;
+    } else if (command == presetExportCommand) {
+        if (!exportUserPresets(dialog, prompts, keyPath, blockSize))
+            return 0;
+        // a dialog closed after an export saves nothing
+        typedName[0] = '\0';
+    }
+    // the tile is the main dialog's: this frame must not release it
+    context.background = nullptr;
+    EndDialog(dialog, 0);
+    return 1;
 }

@@ -6,10 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "plugin/params/PresetDialog.h"
-#include "plugin/settings/PresetNames.h"
 #include "plugin/params/PresetPrompts.h"
 #include "plugin/params/RegistryAccess.h"
+#include "plugin/settings/PresetNames.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ constexpr int exportPathSize = 400;
 constexpr const char* exportFolderValue = "PresetsExportDir";
 
 // "Software\Oakhurst\Glissade" proposes "Glissade Presets".
-void proposeFileName(char* file) {
-    const char* separator = std::strrchr(presetDialog.exportKeyPath, '\\');
+void proposeFileName(const char* keyPath, char* file) {
+    const char* separator = std::strrchr(keyPath, '\\');
     if (separator)
         std::snprintf(file, exportPathSize, "%s Presets", separator + 1);
     else
@@ -31,28 +30,27 @@ bool fileExists(const char* path) {
 }
 
 // Asks until the user takes a file, replacing an existing one only on request.
-bool chooseExportFile(HWND dialog, OPENFILENAMEA& request) {
-    if (!presetPrompts.chooseSaveFile(&request))
+bool chooseExportFile(HWND dialog, const PresetPrompts& prompts, OPENFILENAMEA& request) {
+    if (!prompts.chooseSaveFile(&request))
         return false;
     while (fileExists(request.lpstrFile)) {
         const char* shortName = request.lpstrFile + request.nFileOffset;
-        if (presetPrompts.messageBox(dialog, "This file already exists. Replace existing file?", shortName,
-                                     MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+        if (prompts.messageBox(dialog, "This file already exists. Replace existing file?", shortName,
+                               MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             return true;
-        if (!presetPrompts.chooseSaveFile(&request))
+        if (!prompts.chooseSaveFile(&request))
             return false;
     }
     return true;
 }
 
-void writeScript(std::ofstream& script) {
-    script << registryScriptHeader(presetDialog.exportKeyPath);
+void writeScript(std::ofstream& script, const char* keyPath, int32_t blockSize) {
+    script << registryScriptHeader(keyPath);
     for (int n = 1;; ++n) {
         char name[presetBufferSize];
         uint8_t data[presetBufferSize];
         DWORD length = 0;
-        if (accessRegistryValue(HKEY_CURRENT_USER, presetDialog.exportKeyPath, name, data, n,
-                                presetDialog.exportBlockSize, &length) != ERROR_SUCCESS)
+        if (accessRegistryValue(HKEY_CURRENT_USER, keyPath, name, data, n, blockSize, &length) != ERROR_SUCCESS)
             return;
         // a name with a line break cannot be one script line: it stays out rather than break the script
         std::string line;
@@ -63,13 +61,10 @@ void writeScript(std::ofstream& script) {
 
 }  // namespace
 
-bool exportUserPresets(HWND dialog) {
-    // a dialog closed after an export saves nothing
-    presetDialog.enteredName[0] = '\0';
-
+bool exportUserPresets(HWND dialog, const PresetPrompts& prompts, const char* keyPath, int32_t blockSize) {
     char file[exportPathSize];
     char fileTitle[exportPathSize] = "";
-    proposeFileName(file);
+    proposeFileName(keyPath, file);
     const char* lastFolder = readMakerString(makerRegistryKey, exportFolderValue);
     OPENFILENAMEA request = {};
     request.lStructSize = sizeof request;
@@ -83,13 +78,13 @@ bool exportUserPresets(HWND dialog) {
     request.lpstrTitle = "Export User Presets. Choose a Filename.";
     request.lpstrDefExt = "reg";
     request.Flags = OFN_HIDEREADONLY;
-    if (!chooseExportFile(dialog, request))
+    if (!chooseExportFile(dialog, prompts, request))
         return false;
 
     std::ofstream script(file, std::ios::binary | std::ios::trunc);
     if (!script)
         return true;
-    writeScript(script);
+    writeScript(script, keyPath, blockSize);
     script.close();
 
     // the folder with its separator, where the next export starts

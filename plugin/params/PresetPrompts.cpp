@@ -1,7 +1,5 @@
 #include "PresetPrompts.h"
 
-namespace {
-
 int systemMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
     return MessageBoxA(owner, text, caption, style);
 }
@@ -15,7 +13,3 @@ BOOL systemSaveFile(OPENFILENAMEA* request) {
                 : nullptr;
     return chooser ? chooser(request) : FALSE;
 }
-
-}  // namespace
-
-PresetPrompts presetPrompts = {systemMessageBox, systemSaveFile};

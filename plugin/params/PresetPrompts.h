@@ -6,12 +6,15 @@
 
 #include <commdlg.h>
 
+#include <functional>
+
+int systemMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+BOOL systemSaveFile(OPENFILENAMEA* request);
+
+// Made without arguments, the prompts show the system's message box and dialog.
 struct PresetPrompts {
     // As MessageBoxA: the button pressed.
-    int (*messageBox)(HWND owner, const char* text, const char* caption, UINT style);
+    std::function<int(HWND owner, const char* text, const char* caption, UINT style)> messageBox = systemMessageBox;
     // As GetSaveFileNameA: nonzero when the user chose a file.
-    BOOL (*chooseSaveFile)(OPENFILENAMEA* request);
+    std::function<BOOL(OPENFILENAMEA* request)> chooseSaveFile = systemSaveFile;
 };
-
-// The prompts in use; the defaults show the system's message box and dialog.
-extern PresetPrompts presetPrompts;

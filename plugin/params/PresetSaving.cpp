@@ -1,32 +1,18 @@
-#include "PresetSaving.h"
+// The part of the preset list that runs the preset dialog, then saves the
+// block in force under the typed name or deletes the named preset.
+#include "plugin/params/PresetList.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "plugin/host/PlugInContext.h"
-#include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
-#include "plugin/settings/PresetNames.h"
-#include "plugin/params/PresetPrompts.h"
-#include "plugin/params/PresetStore.h"
 #include "plugin/params/RegistryAccess.h"
+#include "plugin/settings/ParameterBlock.h"
+#include "plugin/settings/PresetNames.h"
 #include "skin/Registry.h"
-#include "skin/SkinFrame.h"
 
 namespace {
-
-HWND mainList(const SkinFrame& frame) {
-    return GetDlgItem(frame.context->window, frame.context->presetListId);
-}
-
-// The list shows the preset in force again, and its text is the name proposed.
-void proposeCurrentPreset(const SkinFrame& frame) {
-    HWND list = mainList(frame);
-    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(frame.currentPreset), 0);
-    char text[prefixBufferSize];
-    presetListText(list, frame.currentPreset, text, sizeof text);
-    std::snprintf(presetDialog.enteredName, sizeof presetDialog.enteredName, "%s", text);
-}
 
 int findEntry(HWND list, const char* wanted) {
     const LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
@@ -38,54 +24,59 @@ int findEntry(HWND list, const char* wanted) {
     return -1;
 }
 
-void deleteUserPreset(PlugInContext& context) {
-    SkinFrame& frame = *context.skinFrame;
-    char* name = presetDialog.enteredName;
+}  // namespace
+
+// Proposes the preset in force: the list shows it again, and its text is the name proposed.
+void PresetList::runPresetDialog() {
+    HWND listWindow = list();
+    SendMessageA(listWindow, CB_SETCURSEL, static_cast<WPARAM>(currentEntry), 0);
+    char proposed[prefixBufferSize];
+    presetListText(listWindow, currentEntry, proposed, sizeof proposed);
+
+    PresetDialog dialog(mainFrame, prompts, plugIn.registryKey, presetDataSize(plugIn));
+    openDialog = &dialog;
+    const INT_PTR result = dialog.show(window, proposed);
+    openDialog = nullptr;
+    if (result != 0 || dialog.enteredName()[0] == '\0')
+        return;
+    if (dialog.deleteRequested())
+        deleteUserPreset(dialog.enteredName());
+    else
+        saveUserPreset(dialog.enteredName());
+}
+
+void PresetList::deleteUserPreset(const char* name) {
+    char valueName[presetNameSize];
+    std::snprintf(valueName, sizeof valueName, "%s", name);
     uint8_t unused[presetBufferSize];
-    const LONG user = accessRegistryValue(HKEY_CURRENT_USER, context.registryKey, name, unused, -1, presetBufferSize);
+    const LONG user =
+        accessRegistryValue(HKEY_CURRENT_USER, plugIn.registryKey, valueName, unused, -1, presetBufferSize);
     const LONG machine =
-        accessRegistryValue(HKEY_LOCAL_MACHINE, context.registryKey, name, unused, -1, presetBufferSize);
+        accessRegistryValue(HKEY_LOCAL_MACHINE, plugIn.registryKey, valueName, unused, -1, presetBufferSize);
     if (user != ERROR_SUCCESS && machine != ERROR_SUCCESS) {
-        presetPrompts.messageBox(frame.context->window, "Unable to locate User Preset", "Error",
-                                 MB_OK | MB_ICONERROR);
+        prompts.messageBox(window, "Unable to locate User Preset", "Error", MB_OK | MB_ICONERROR);
         return;
     }
-    fillPresetList(frame, frame.context->presetListId);
-    selectPreset(context, 0);
+    fill();
+    select(0);
 }
 
 // Stores the block in force; it stays in force, so nothing is loaded.
-void saveUserPreset(PlugInContext& context) {
-    SkinFrame& frame = *context.skinFrame;
+void PresetList::saveUserPreset(const char* typedName) {
     char name[presetNameSize];
-    std::strcpy(name, presetDialog.enteredName);
+    std::snprintf(name, sizeof name, "%s", typedName);
     stripPresetPrefix(name);
 
-    const int size = presetDataSize(context);
-    context.block[4] = context.blockId;
-    context.block[5] = context.blockTag;
-    stampChecksum(context.block, size);
-    writeRegistryValue(name, context.registryKey, context.block, static_cast<size_t>(size), false);
+    const int size = presetDataSize(plugIn);
+    plugIn.block[4] = plugIn.blockId;
+    plugIn.block[5] = plugIn.blockTag;
+    stampChecksum(plugIn.block, size);
+    writeRegistryValue(name, plugIn.registryKey, plugIn.block, static_cast<size_t>(size), false);
 
-    fillPresetList(frame, frame.context->presetListId);
+    fill();
     char entry[prefixBufferSize];
     std::strcpy(entry, name);
     prefixName(entry, sizeof entry, validPresetPrefix);
-    frame.currentPreset = findEntry(mainList(frame), entry);
-    SendMessageA(mainList(frame), CB_SETCURSEL, static_cast<WPARAM>(frame.currentPreset), 0);
-}
-
-}  // namespace
-
-void runPresetDialog(PlugInContext& context) {
-    SkinFrame* frame = context.skinFrame;
-    if (!frame)
-        return;
-    proposeCurrentPreset(*frame);
-    if (showPresetDialog(frame->context, frame->context->window) != 0 || presetDialog.enteredName[0] == '\0')
-        return;
-    if (presetDialog.deleteRequested)
-        deleteUserPreset(context);
-    else
-        saveUserPreset(context);
+    currentEntry = findEntry(list(), entry);
+    SendMessageA(list(), CB_SETCURSEL, static_cast<WPARAM>(currentEntry), 0);
 }

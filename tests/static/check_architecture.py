@@ -35,8 +35,8 @@ KNOWN_CIRCLES = set()
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
     "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "hostInstance",
-    "kernelTable", "listedPresetCount", "mainDialog", "mainFrameContext",
-    "plugInHooks", "plugInState", "presetDialog", "presetLoadedHook", "presetPrompts",
+    "kernelTable", "mainDialog", "mainFrameContext",
+    "plugInHooks", "plugInState",
     "previewHooks", "shellOpener", "skinModule",
 }
 

@@ -6,7 +6,6 @@
 
 #include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
-#include "plugin/params/PresetStore.h"
 #include "skin/BitmapButton.h"
 #include "skin/Registry.h"
 
@@ -51,10 +50,14 @@ TEST_F(PresetTest, TheDialogProposesThePresetInForceAndListsStoredNames) {
                          names.push_back(text);
                      }
                      itemClientRect(preset, presetNameBox, box);
-                     for (int i = 0; i < presetDialog.frameContext.controlCount; ++i)
-                         buttons.push_back(static_cast<BitmapButton*>(presetDialog.frameContext.controls[i])->rect);
+                     const PresetDialog* shown = shownPresetDialog();
+                     ASSERT_NE(shown, nullptr);
+                     const FrameContext& own = shown->frameContext();
+                     EXPECT_EQ(own.window, preset);
+                     for (int i = 0; i < own.controlCount; ++i)
+                         buttons.push_back(static_cast<BitmapButton*>(own.controls[i])->rect);
                      // the background is the main dialog's tile, not a copy
-                     EXPECT_EQ(presetDialog.frameContext.background, frameContext.background);
+                     EXPECT_EQ(own.background, frameContext.background);
                  },
                  [](HWND preset) { pressKey(preset, VK_ESCAPE); }},
                 [&] { choose(saveEntry()); });
@@ -111,7 +114,7 @@ TEST_F(PresetTest, SavingStoresTheBlockInForceUnderTheCleanedName) {
         const Entries entries = listEntries();
         const int index = entryIndex(entries, c.listed);
         ASSERT_GE(index, 0) << c.listed;
-        EXPECT_EQ(frame->currentPreset, index);
+        EXPECT_EQ(presets->current(), index);
         EXPECT_EQ(listSelection(), index);
         // the saved block is the one in force: nothing is loaded
         EXPECT_EQ(presetsLoaded, loads);
@@ -135,7 +138,7 @@ TEST_F(PresetTest, SavingUnderAnExistingNameOverwritesIt) {
     readBits(stored.data(), position, 7, radius);
     EXPECT_EQ(radius, 99);
     EXPECT_EQ(listEntries().size(), 3u);
-    EXPECT_EQ(frame->currentPreset, 0);
+    EXPECT_EQ(presets->current(), 0);
 }
 
 TEST_F(PresetTest, EnterSavesWhileEscapeAndCancelLeaveEverythingAsItWas) {
@@ -158,7 +161,7 @@ TEST_F(PresetTest, EnterSavesWhileEscapeAndCancelLeaveEverythingAsItWas) {
         if (!c.saves) {
             // the list shows the preset that was in force
             EXPECT_EQ(listSelection(), 0) << c.name;
-            EXPECT_EQ(frame->currentPreset, 0) << c.name;
+            EXPECT_EQ(presets->current(), 0) << c.name;
             EXPECT_EQ(listEntries(), (Entries{">A", "Default", "SAVE USER PRESET"})) << c.name;
         }
         closeDialog();
@@ -178,7 +181,7 @@ TEST_F(PresetTest, DeleteRemovesThePresetFromBothHivesAndLoadsTheFirstEntry) {
     EXPECT_FALSE(valueExists(HKEY_LOCAL_MACHINE, "A"));
     EXPECT_EQ(listEntries(), (Entries{"Default", "SAVE USER PRESET"}));
     EXPECT_EQ(controlValues[parameterRadius], 40);
-    EXPECT_EQ(frame->currentPreset, 0);
+    EXPECT_EQ(presets->current(), 0);
     EXPECT_TRUE(messageBoxes.empty());
 }
 

@@ -139,7 +139,8 @@ TEST_F(PresetExportTest, WritesEveryUserPresetAsOneLineAndRemembersTheFolder) {
     EXPECT_TRUE(asked.flags & OFN_HIDEREADONLY);
     EXPECT_EQ(asked.fileSize, 400u);
     EXPECT_EQ(asked.titleSize, 400u);
-    EXPECT_EQ(asked.owner, presetDialog.frameContext.window);
+    ASSERT_NE(presetWindow, nullptr);
+    EXPECT_EQ(asked.owner, presetWindow);
 
     // the folder, with its separator, in both hives; and the typed name was not saved
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {

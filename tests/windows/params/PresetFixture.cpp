@@ -4,11 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "plugin/host/ControlAccess.h"
-#include "plugin/settings/ParameterBlock.h"
 #include "plugin/params/PresetDialog.h"
 #include "plugin/params/PresetPrompts.h"
-#include "plugin/params/PresetStore.h"
+#include "plugin/settings/ParameterBlock.h"
 #include "skin/BitmapButton.h"
 #include "skin/Control.h"
 
@@ -78,8 +76,7 @@ std::string filterText(const char* filter) {
     return text;
 }
 
-BitmapButton* buttonWithCommand(int command) {
-    const FrameContext& context = presetDialog.frameContext;
+BitmapButton* buttonWithCommand(const FrameContext& context, int command) {
     for (int i = 0; i < context.controlCount; ++i)
         if (context.controls[i] && context.controls[i]->commandId == command)
             return static_cast<BitmapButton*>(context.controls[i]);
@@ -123,28 +120,20 @@ void PresetTest::SetUp() {
     plugIn->defaultPresetOffset = 1;
     std::memset(plugIn->block, 0, sizeof plugIn->block);
     job = new FilterJob(plugIn.get());
-
-    plugInHooks.frameChanged = [](PlugInContext* context, SkinFrame* skinFrame) { context->skinFrame = skinFrame; };
-    controlAccess.getValue = [](SkinFrame*, int index, int32_t& value) {
-        value = active->controlValues[index];
-        return true;
-    };
-    controlAccess.setValue = [](SkinFrame*, int index, int32_t value) { active->controlValues[index] = value; };
-    presetLoadedHook = [](PlugInContext&) { ++active->presetsLoaded; };
-    presetPrompts = {answerMessageBox, answerSaveFile};
+    plugIn->dialog = &controls;
 }
 
 void PresetTest::TearDown() {
     if (dialog)
         DestroyWindow(dialog);
+    presets.reset();
     delete frame;
     if (job) {
         job->detach();
         delete job;
     }
-    plugInHooks = PlugInHooks{};
-    controlAccess = ControlAccess{};
-    presetLoadedHook = nullptr;
+    if (plugIn)
+        plugIn->dialog = nullptr;
     deleteTestKeys();
     restoreMakerValues();
     if (pluginModule)
@@ -178,10 +167,9 @@ bool PresetTest::valueExists(HKEY hive, const std::string& name, const char* key
 
 void PresetTest::openDialog() {
     // resources come from the built plug-in, as the main dialog's frame takes them
-    frame = new SkinFrame(&frameContext, pluginModule, plugIn.get());
-    ASSERT_EQ(plugIn->skinFrame, frame);
+    frame = new SkinFrame(&frameContext, pluginModule);
     dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "PRESETTEST", nullptr, testDialogProc,
-                                reinterpret_cast<LPARAM>(frame));
+                                reinterpret_cast<LPARAM>(this));
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOWNOACTIVATE);
 }
@@ -189,6 +177,7 @@ void PresetTest::openDialog() {
 void PresetTest::closeDialog() {
     DestroyWindow(dialog);
     dialog = nullptr;
+    presets.reset();
     delete frame;
     frame = nullptr;
 }
@@ -238,7 +227,9 @@ void PresetTest::typeName(HWND presetDialogWindow, const char* name) {
 }
 
 void PresetTest::pressButton(HWND presetDialogWindow, int command) {
-    BitmapButton* button = buttonWithCommand(command);
+    const PresetDialog* shown = active ? active->shownPresetDialog() : nullptr;
+    ASSERT_NE(shown, nullptr) << "no preset dialog is shown";
+    BitmapButton* button = buttonWithCommand(shown->frameContext(), command);
     ASSERT_NE(button, nullptr) << "no button for command " << command;
     const LPARAM centre =
         MAKELPARAM((button->rect.left + button->rect.right) / 2, (button->rect.top + button->rect.bottom) / 2);
@@ -253,25 +244,32 @@ void PresetTest::pressKey(HWND presetDialogWindow, WPARAM key) {
     PostMessageA(edit ? edit : box, WM_KEYDOWN, key, 0);
 }
 
+PresetPrompts PresetTest::answeringPrompts() {
+    return PresetPrompts{[this](HWND owner, const char* text, const char* caption, UINT style) {
+                             return answerMessageBox(owner, text, caption, style);
+                         },
+                         [this](OPENFILENAMEA* request) { return answerSaveFile(request); }};
+}
+
 int PresetTest::answerMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
-    active->messageBoxes.push_back({owner, text, caption, style});
-    if (active->messageAnswers.empty())
+    messageBoxes.push_back({owner, text, caption, style});
+    if (messageAnswers.empty())
         return IDOK;
-    const int answer = active->messageAnswers.front();
-    active->messageAnswers.pop_front();
+    const int answer = messageAnswers.front();
+    messageAnswers.pop_front();
     return answer;
 }
 
 BOOL PresetTest::answerSaveFile(OPENFILENAMEA* request) {
-    active->saveFileDialogs.push_back({request->hwndOwner, request->lpstrTitle ? request->lpstrTitle : "",
-                                       filterText(request->lpstrFilter), request->lpstrFile,
-                                       request->lpstrInitialDir ? request->lpstrInitialDir : "",
-                                       request->lpstrDefExt ? request->lpstrDefExt : "", request->Flags,
-                                       request->nMaxFile, request->nMaxFileTitle});
+    saveFileDialogs.push_back({request->hwndOwner, request->lpstrTitle ? request->lpstrTitle : "",
+                               filterText(request->lpstrFilter), request->lpstrFile,
+                               request->lpstrInitialDir ? request->lpstrInitialDir : "",
+                               request->lpstrDefExt ? request->lpstrDefExt : "", request->Flags, request->nMaxFile,
+                               request->nMaxFileTitle});
     std::string path;
-    if (!active->fileAnswers.empty()) {
-        path = active->fileAnswers.front();
-        active->fileAnswers.pop_front();
+    if (!fileAnswers.empty()) {
+        path = fileAnswers.front();
+        fileAnswers.pop_front();
     }
     if (path.empty())
         return FALSE;
@@ -283,30 +281,36 @@ BOOL PresetTest::answerSaveFile(OPENFILENAMEA* request) {
 
 INT_PTR CALLBACK PresetTest::testDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        SkinFrame* frame = reinterpret_cast<SkinFrame*>(lParam);
-        frame->attach(window, 117, 120, nullptr);
-        fillPresetList(*frame, presetListId);
+        SetWindowLongPtrA(window, DWLP_USER, lParam);
+        PresetTest* test = reinterpret_cast<PresetTest*>(lParam);
+        test->frame->attach(window, 117, 120, nullptr);
+        test->presets = std::make_unique<PresetList>(
+            *test->plugIn, test->frameContext, window, presetListId, [test](PlugInContext&) { ++test->presetsLoaded; },
+            test->answeringPrompts());
+        test->presets->open();
         return TRUE;
     }
-    if (!active || !active->frame)
+    auto* test = reinterpret_cast<PresetTest*>(GetWindowLongPtrA(window, DWLP_USER));
+    if (!test || !test->frame || !test->presets)
         return FALSE;
-    if (active->frame->routeMouse(window, message, wParam, lParam))
+    if (test->frame->routeMouse(window, message, wParam, lParam))
         return TRUE;
     if (message != WM_COMMAND)
         return FALSE;
     // the hidden button's click only moves the focus; the list's selection changes act
     if (LOWORD(wParam) == presetListId + 1)
-        ++active->focusClicks;
+        ++test->focusClicks;
     if (LOWORD(wParam) == presetListId && HIWORD(wParam) == CBN_SELCHANGE)
-        selectPreset(*active->plugIn,
-                     static_cast<int>(SendMessageA(GetDlgItem(window, presetListId), CB_GETCURSEL, 0, 0)));
+        test->presets->select(static_cast<int>(SendMessageA(GetDlgItem(window, presetListId), CB_GETCURSEL, 0, 0)));
     return TRUE;
 }
 
 void CALLBACK PresetTest::driveStep(HWND, UINT, UINT_PTR, DWORD) {
-    HWND open = presetDialog.frame ? presetDialog.frameContext.window : nullptr;
-    if (!active || !open || !IsWindow(open) || !IsWindowVisible(open))
+    const PresetDialog* shown = active ? active->shownPresetDialog() : nullptr;
+    HWND open = shown ? shown->frameContext().window : nullptr;
+    if (!open || !IsWindow(open) || !IsWindowVisible(open))
         return;
+    active->presetWindow = open;
     if (active->nextStep < active->steps.size()) {
         active->idleTicks = 0;
         active->steps[active->nextStep++](open);

@@ -1,6 +1,7 @@
 // A test dialog with the preset list, run by a SkinFrame for a plug-in
 // context whose presets live under a key of the tests' own. The preset
-// dialog, its message boxes and the save-file dialog are answered by scripts.
+// dialog, its message boxes and the save-file dialog are answered by scripts;
+// the context's controls are a row of numbers.
 #pragma once
 
 #include <windows.h>
@@ -15,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
+#include "plugin/params/PresetList.h"
 #include "skin/SkinFrame.h"
 
 constexpr const char* testPresetKey = "Software\\Oakhurst\\GlissadeTest";
@@ -43,6 +46,22 @@ struct SaveFileCall {
     DWORD flags, fileSize, titleSize;
 };
 
+// The controls the presets are pushed to; the preset tests run no preview.
+class TestControls : public DialogLink {
+public:
+    explicit TestControls(int32_t* controlValues) : values(controlValues) {}
+    bool readControl(int index, int32_t& value) override {
+        value = values[index];
+        return true;
+    }
+    void writeControl(int index, int32_t value) override { values[index] = value; }
+    int16_t runPreview(FilterJob&) override { return 0; }
+    void placeRegion(FilterJob&) override {}
+
+private:
+    int32_t* values;
+};
+
 class PresetTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -53,7 +72,7 @@ protected:
     static bool readValue(HKEY hive, const std::string& name, Bytes& data, const char* key = testPresetKey);
     static bool valueExists(HKEY hive, const std::string& name, const char* key = testPresetKey);
 
-    // Creates the test dialog; the frame fills the list and loads the start-up preset.
+    // Creates the test dialog; its preset list fills itself and loads the start-up preset.
     void openDialog();
     void closeDialog();
     static void deleteAllPresets();
@@ -71,6 +90,11 @@ protected:
     static void pressButton(HWND presetDialog, int command);
     static void pressKey(HWND presetDialog, WPARAM key);
 
+    // The prompts the preset list is made with: they record each question and answer it.
+    PresetPrompts answeringPrompts();
+    // The preset dialog shown now, or null.
+    const PresetDialog* shownPresetDialog() const { return presets ? presets->shownDialog() : nullptr; }
+
     // Answers for the next message boxes (IDOK when none is left) and save-file
     // dialogs (a path, or an empty string to cancel).
     std::deque<int> messageAnswers;
@@ -83,16 +107,21 @@ protected:
     FrameContext frameContext;
     SkinFrame* frame = nullptr;
     HWND dialog = nullptr;
+    // made by the test dialog as it initialises, as the main dialog makes its own
+    std::unique_ptr<PresetList> presets;
+    // the window of the last preset dialog the steps were played into
+    HWND presetWindow = nullptr;
     HMODULE pluginModule = nullptr;
     int presetsLoaded = 0;
     int focusClicks = 0;
     int32_t controlValues[maxParameters] = {};
+    TestControls controls{controlValues};
     std::string tempFolder;
 
 private:
     static PresetTest* active;
-    static int answerMessageBox(HWND owner, const char* text, const char* caption, UINT style);
-    static BOOL answerSaveFile(OPENFILENAMEA* request);
+    int answerMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+    BOOL answerSaveFile(OPENFILENAMEA* request);
     static INT_PTR CALLBACK testDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void CALLBACK driveStep(HWND, UINT, UINT_PTR, DWORD);
 

@@ -6,7 +6,6 @@
 
 #include "plugin/settings/ParameterBlock.h"
 #include "plugin/settings/PresetNames.h"
-#include "plugin/params/PresetStore.h"
 #include "plugin/params/RegistryAccess.h"
 
 namespace {
@@ -30,7 +29,7 @@ void expectDefaultValuesIn(const int32_t* values) {
 TEST_F(PresetTest, WithoutUserPresetsTheListHoldsDefaultAndTheSaveEntry) {
     openDialog();
     EXPECT_EQ(listEntries(), (Entries{"Default", "SAVE USER PRESET"}));
-    EXPECT_EQ(listedPresetCount, 1);
+    EXPECT_EQ(presets->listedCount(), 1);
     EXPECT_EQ(Bytes(plugIn->block, plugIn->block + parameterBlockSize), defaultBlock());
     expectDefaultValuesIn(job->parameterValues);
     expectDefaultValuesIn(controlValues);
@@ -42,10 +41,9 @@ TEST_F(PresetTest, UserPresetsComeFirstMarkedByValidityAndDefaultIsLoadedAtStart
     openDialog();
 
     EXPECT_EQ(listEntries(), (Entries{">A", "?B", "Default", "SAVE USER PRESET"}));
-    EXPECT_EQ(listedPresetCount, 3);
+    EXPECT_EQ(presets->listedCount(), 3);
     EXPECT_EQ(listSelection(), 2);
-    EXPECT_EQ(frame->currentPreset, 2);
-    EXPECT_EQ(frameContext.presetListId, presetListId);
+    EXPECT_EQ(presets->current(), 2);
     EXPECT_EQ(Bytes(plugIn->block, plugIn->block + parameterBlockSize), defaultBlock());
     expectDefaultValuesIn(job->parameterValues);
     expectDefaultValuesIn(controlValues);
@@ -63,13 +61,13 @@ TEST_F(PresetTest, ChoosingAUserPresetLoadsItIntoBlockValuesAndControls) {
     EXPECT_EQ(Bytes(plugIn->block, plugIn->block + parameterBlockSize), blockWithRadius(77));
     EXPECT_EQ(job->parameterValues[parameterRadius], 77);
     EXPECT_EQ(controlValues[parameterRadius], 77);
-    EXPECT_EQ(frame->currentPreset, 0);
+    EXPECT_EQ(presets->current(), 0);
     EXPECT_EQ(presetsLoaded, loadsAtStart + 1);
 
     // and back to the factory preset
     choose(1);
     EXPECT_EQ(controlValues[parameterRadius], 40);
-    EXPECT_EQ(frame->currentPreset, 1);
+    EXPECT_EQ(presets->current(), 1);
     EXPECT_EQ(listSelection(), 1);
     EXPECT_EQ(presetsLoaded, loadsAtStart + 2);
 }
@@ -91,7 +89,7 @@ TEST_F(PresetTest, ChoosingACorruptedPresetWarnsAndLoadsNothing) {
     EXPECT_EQ(Bytes(plugIn->block, plugIn->block + parameterBlockSize), blockWithRadius(77));
     EXPECT_EQ(controlValues[parameterRadius], 77);
     EXPECT_EQ(presetsLoaded, loads);
-    EXPECT_EQ(frame->currentPreset, 1);
+    EXPECT_EQ(presets->current(), 1);
     EXPECT_EQ(listSelection(), 1);
 }
 
@@ -126,6 +124,40 @@ TEST_F(PresetTest, NamesOfSixtyThreeCharactersAreListedWithTheirMark) {
     EXPECT_EQ(listEntries(), (Entries{">" + name, "Default", "SAVE USER PRESET"}));
     choose(0);
     EXPECT_EQ(controlValues[parameterRadius], 77);
+}
+
+INT_PTR CALLBACK plainDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+TEST_F(PresetTest, TwoListsKeepTheirOwnCountsAndEntryInForce) {
+    putValue(HKEY_CURRENT_USER, "A", blockWithRadius(77));
+    putValue(HKEY_CURRENT_USER, "B", blockWithRadius(60));
+    openDialog();
+    ASSERT_EQ(presets->listedCount(), 3);
+
+    // a second dialog over a key without user presets, open at the same time
+    PlugInContext otherPlugIn(nullptr, testImportKey, productBlockId, productBlockTag, ParameterLayout,
+                              parameterBlockSize);
+    otherPlugIn.defaultPresetOffset = 1;
+    HWND otherWindow = CreateDialogParamA(GetModuleHandleA(nullptr), "PRESETTEST", nullptr, plainDialogProc, 0);
+    ASSERT_NE(otherWindow, nullptr);
+    PresetList other(otherPlugIn, frameContext, otherWindow, presetListId, nullptr, answeringPrompts());
+    other.open();
+    EXPECT_EQ(other.listedCount(), 1);
+    EXPECT_EQ(other.current(), 0);
+    EXPECT_EQ(Bytes(otherPlugIn.block, otherPlugIn.block + parameterBlockSize), defaultBlock());
+
+    // the first list still takes its second entry for the user preset B; were
+    // it taken for the save entry, the preset dialog would open and fail the test
+    driveDialog({}, [&] { choose(1); });
+    EXPECT_EQ(controlValues[parameterRadius], 60);
+    EXPECT_EQ(presets->listedCount(), 3);
+    EXPECT_EQ(presets->current(), 1);
+    EXPECT_EQ(other.current(), 0);
+    EXPECT_EQ(Bytes(otherPlugIn.block, otherPlugIn.block + parameterBlockSize), defaultBlock());
+    EXPECT_TRUE(messageBoxes.empty());
+    DestroyWindow(otherWindow);
 }
 
 TEST(RegistryAccess, ModesReadEnumerateAndDelete) {
