@@ -1,16 +1,17 @@
 // The toolkit's gallery: one skinned dialog with one of each control, and the
 // lines and frames the dialogs draw between them.
 //
-//   skin-gallery [--screenshot file.bmp]
+//   skin-gallery [--screenshot file.png]
 //
-// With --screenshot the window saves what it shows after its first paint and
-// closes itself.
+// With --screenshot the window saves what it shows after its first paint (PNG,
+// BMP or TIFF, told by the extension) and closes itself.
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "Screenshot.h"
+#include "WindowCapture.h"
 #include "skin/BitmapButton.h"
 #include "skin/Drawing.h"
 #include "skin/ImageCheckBox.h"
@@ -137,11 +138,14 @@ INT_PTR CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     case WM_PAINT:
         paint(window);
         return TRUE;
-    case takeScreenshot:
+    case takeScreenshot: {
         // the pointer over Apply, so the picture shows a status text too
         routedProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(556, 310));
-        finish(window, saveWindowPicture(window, screenshotPath) ? 0 : 1);
+        // a windowed program has no console to say why: the exit code tells
+        std::string error;
+        finish(window, saveWindowPicture(window, screenshotPath, error) ? 0 : 1);
         return TRUE;
+    }
     case WM_SKIN_COMMAND:
         if (wParam == 1029)
             openWithShell(window, homePage, SW_SHOWMAXIMIZED);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ImageFile.h"
+#include "WindowCapture.h"
 
 namespace {
 
@@ -47,48 +47,10 @@ BOOL CALLBACK takeDialog(HWND window, LPARAM data) {
     return TRUE;
 }
 
-bool capturePixels(HWND window, const RECT& rect, Image& image) {
-    HDC windowDC = GetDC(window);
-    if (!windowDC)
-        return false;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC memoryDC = CreateCompatibleDC(windowDC);
-    HBITMAP bitmap = CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const bool copied = bitmap && memoryDC;
-    if (copied) {
-        HGDIOBJ old = SelectObject(memoryDC, bitmap);
-        BitBlt(memoryDC, 0, 0, width, height, windowDC, rect.left, rect.top, SRCCOPY);
-        SelectObject(memoryDC, old);
-        image.width = width;
-        image.height = height;
-        image.channels = 3;
-        image.pixels.resize(static_cast<size_t>(width) * height * 3);
-        const uint8_t* source = static_cast<const uint8_t*>(bits);
-        for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-            image.pixels[3 * i] = source[4 * i + 2];
-            image.pixels[3 * i + 1] = source[4 * i + 1];
-            image.pixels[3 * i + 2] = source[4 * i];
-        }
-    }
-    if (bitmap)
-        DeleteObject(bitmap);
-    if (memoryDC)
-        DeleteDC(memoryDC);
-    ReleaseDC(window, windowDC);
-    return copied;
-}
-
 // Whether the busy strip shows a dash: a run is under way or has just ended.
 bool busyStripShowing(HWND dialog) {
     Image strip;
-    if (!capturePixels(dialog, busyStripRect, strip))
+    if (!captureWindowPixels(dialog, busyStripRect, strip))
         return false;
     for (size_t i = 0; i < strip.pixels.size(); i += 3)
         if (strip.pixels[i] <= lightestDashRed)
@@ -97,17 +59,6 @@ bool busyStripShowing(HWND dialog) {
 }
 
 }  // namespace
-
-bool saveWindowPicture(HWND window, const std::string& path, std::string& error) {
-    RECT client;
-    GetClientRect(window, &client);
-    Image image;
-    if (!capturePixels(window, client, image)) {
-        error = "cannot capture the dialog";
-        return false;
-    }
-    return writeImage(path, image, error);
-}
 
 DialogDriver::DialogDriver(DWORD thread, std::vector<DialogAction> steps)
     : dialogThread(thread), actions(std::move(steps)) {
@@ -145,7 +96,7 @@ void DialogDriver::waitForStillPreview(HWND dialog) {
     int stillFor = 0;
     for (int attempt = 0; attempt < 600 && stillFor < 4 && !stopping && IsWindow(dialog); ++attempt) {
         Sleep(150);
-        if (!capturePixels(dialog, previewRect, now))
+        if (!captureWindowPixels(dialog, previewRect, now))
             continue;
         stillFor = now.pixels == last.pixels && !busyStripShowing(dialog) ? stillFor + 1 : 0;
         last = now;

@@ -45,6 +45,3 @@ private:
     volatile LONG stopping = 0;
     volatile bool dialogSeen = false;
 };
-
-// Saves the client area of window as a PNG, BMP or TIFF file.
-bool saveWindowPicture(HWND window, const std::string& path, std::string& error);

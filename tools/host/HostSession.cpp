@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ImageFile.h"
 #include "PiplReader.h"
+#include "WicImageFile.h"
 #include "plugin/host/FilterRecord.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The test dialog over a photograph, saved as a picture after its first paint:
 //
-//   preview-test-dialog image.png shot.bmp
+//   preview-test-dialog image.png shot.png
 //
 // The pointer is put over the radius knob first, so the picture shows a
 // status text as well.
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "PreviewSession.h"
-#include "gallery/Screenshot.h"
-#include "host/ImageFile.h"
+#include "WicImageFile.h"
+#include "WindowCapture.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ bool saved = false;
 void takeShot(PreviewSession& session) {
     const int knobX = session.radiusSlider->left + session.radiusSlider->value;
     session.frame->routeMouse(session.dialog, WM_MOUSEMOVE, 0, MAKELPARAM(knobX, session.radiusSlider->top));
-    saved = saveWindowPicture(session.dialog, shotPath);
+    std::string error;
+    saved = saveWindowPicture(session.dialog, shotPath, error);
     session.end();
 }
 

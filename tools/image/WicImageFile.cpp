@@ -1,10 +1,11 @@
-#include "ImageFile.h"
+#include "WicImageFile.h"
 
 #include <windows.h>
 #include <wincodec.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace {
 
@@ -79,15 +80,12 @@ bool decode(const std::string& path, bool colour, Image& image, std::string& err
         return false;
     UINT width = 0, height = 0;
     converter->GetSize(&width, &height);
-    if (width > 32767 || height > 32767) {
-        error = path + " is larger than 32767 pixels in a side";
+    const auto side = [](UINT value) { return static_cast<int>(std::min<UINT>(value, INT_MAX)); };
+    if (!allocateImage(image, side(width), side(height), !colour ? 1 : alpha ? 4 : 3, error)) {
+        error = path + ": " + error;
         return false;
     }
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.channels = !colour ? 1 : alpha ? 4 : 3;
-    const UINT stride = width * image.channels;
-    image.pixels.assign(static_cast<size_t>(stride) * height, 0);
+    const UINT stride = static_cast<UINT>(image.rowBytes());
     return !hresultFailed(converter->CopyPixels(nullptr, stride, static_cast<UINT>(image.pixels.size()),
                                                 image.pixels.data()),
                           "copying the pixels of " + path, error);

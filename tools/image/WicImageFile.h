@@ -1,16 +1,9 @@
 // Reads and writes images through the Windows Imaging Component.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    int channels = 0;  // 3 RGB, 4 RGBA, 1 gray
-    std::vector<uint8_t> pixels;
-};
+#include "Image.h"
 
 // Reads PNG, BMP or TIFF as RGB, or as RGBA when the file has transparency.
 bool readColourImage(const std::string& path, Image& image, std::string& error);
