@@ -4,18 +4,18 @@
 #include <thread>
 
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 
 namespace {
 
-void plainRows(const FilterJob& pattern, int pass, int firstRow, int endRow) {
-    FilterJob job = pattern;
-    job.pass = pass;
-    for (job.row = firstRow; job.row < endRow; ++job.row)
-        for (job.column = 0; job.column < job.regionWidth; ++job.column)
-            processPixel(job);
+void plainRows(const FilterJob& job, int pass, int firstRow, int endRow) {
+    const SmoothingRun run = smoothingRunOf(job);
+    for (int y = firstRow; y < endRow; ++y)
+        for (int x = 0; x < job.regionWidth; ++x)
+            processPixel(run, pass, y, x);
 }
 
 void plainPass(const FilterJob& job, int pass, int threads) {

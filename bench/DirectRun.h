@@ -1,6 +1,7 @@
 // The engine driven directly, as a run drives it, on working buffers that
 // stay from one run to the next as in the dialog: either plainly, pixel by
-// pixel through processPixel, or through processRows in chunks of rows.
+// pixel through the reference's processPixel, or through processRows in
+// chunks of rows.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "plugin/engine/Clamp.h"
-#include "plugin/engine/SmoothPixel.h"
+#include "plugin/engine/WorkPixel.h"
 
 // Fixed-point unit of the two blends.
 constexpr int32_t blendUnit = 12288;

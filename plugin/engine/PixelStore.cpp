@@ -68,3 +68,8 @@ void writeDestination(const SmoothingRun& run, int32_t y, int32_t x, const uint8
     writePixel(run, bottom, left, value, source);
     writePixel(run, bottom, right, value, source);
 }
+
+void copySourcePixel(const SmoothingRun& run, int32_t y, int32_t x) {
+    const uint8_t* source = sourcePixelAt(run, y, x);
+    writeDestination(run, y, x, source, source);
+}

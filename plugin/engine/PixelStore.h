@@ -31,3 +31,7 @@ void storeWorkPixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t
 // Writes three channel bytes for region pixel (y, x) to every destination pixel
 // it covers; with more than three planes the fourth byte comes from `source`.
 void writeDestination(const SmoothingRun& run, int32_t y, int32_t x, const uint8_t value[3], const uint8_t* source);
+
+// Writes the source bytes behind region pixel (y, x) unchanged to every
+// destination pixel it covers: the display with the preview switched off.
+void copySourcePixel(const SmoothingRun& run, int32_t y, int32_t x);

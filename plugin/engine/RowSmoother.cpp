@@ -1,6 +1,6 @@
 #include "RowSmoother.h"
 
-#include "plugin/engine/SmoothPixel.h"
+#include "plugin/engine/WorkPixel.h"
 
 namespace {
 

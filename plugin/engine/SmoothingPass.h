@@ -1,6 +1,5 @@
-// The per-pixel work of a run's six passes: fetch the source into a working
-// buffer, smooth four times between the two buffers, store the result.
-// Portable: no Windows header.
+// The six passes of a run: fetch the source into a working buffer, smooth
+// four times between the two buffers, store the result. Portable: no Windows header.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +9,9 @@ struct SmoothingRun;
 // Passes of a complete run: fetch, four smoothing passes, store.
 constexpr int smoothingPassCount = 6;
 
-// Does the work of `pass` for region pixel (y, x), plainly: the reference the
-// row engine is held to.
-void processPixel(const SmoothingRun& run, int pass, int32_t y, int32_t x);
-
 // Does the work of `pass` for rows firstRow up to (not including) endRow of
-// the region, every column, with the same result as processPixel on each
-// pixel top to bottom and left to right. The rows of a pass are shared among
-// the threads of the caller's EngineThreads.
+// the region, every column, with the same result as the plain per-pixel
+// passes (reference/PixelPasses.h) on each pixel top to bottom and left to
+// right. The rows of a pass are shared among the threads of the caller's
+// EngineThreads.
 void processRows(const SmoothingRun& run, int pass, int32_t firstRow, int32_t endRow);

@@ -33,10 +33,6 @@ SmoothingRun smoothingRunOf(const FilterJob& job) {
     return run;
 }
 
-void processPixel(FilterJob& job) {
-    processPixel(smoothingRunOf(job), job.pass, job.row, job.column);
-}
-
 void processRows(FilterJob& job, int32_t firstRow, int32_t endRow) {
     processRows(smoothingRunOf(job), job.pass, firstRow, endRow);
     if (firstRow < endRow) {

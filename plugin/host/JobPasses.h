@@ -19,9 +19,6 @@ bool previewIsOff(const FilterJob& job);
 
 SmoothingRun smoothingRunOf(const FilterJob& job);
 
-// The job's current pass for its current row and column.
-void processPixel(FilterJob& job);
-
 // The job's current pass for rows firstRow up to endRow; the job ends where
 // the pixel-by-pixel loop would leave it.
 void processRows(FilterJob& job, int32_t firstRow, int32_t endRow);

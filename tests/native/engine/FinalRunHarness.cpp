@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "ReferenceSmoother.h"
+#include "plugin/engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/PlugInState.h"
@@ -102,12 +102,11 @@ std::vector<uint8_t> referenceOutput(const FinalRunSetup& setup) {
     const TestImage& source = *setup.source;
     const int outputRowBytes = source.width * source.planes + setup.outputPadding;
     std::vector<uint8_t> output(static_cast<size_t>(outputRowBytes) * source.height, untouchedOutput);
-    ReferenceInput input{source.bytes.data(), source.rowBytes, nullptr, 0, source.width, source.height,
-                         source.planes, setup.radius};
+    WholeImage image{source.bytes.data(), source.rowBytes, nullptr, 0, source.width, source.height, source.planes};
     if (setup.mask) {
-        input.mask = setup.mask->bytes.data();
-        input.maskRowBytes = setup.mask->rowBytes;
+        image.mask = setup.mask->bytes.data();
+        image.maskRowBytes = setup.mask->rowBytes;
     }
-    referenceSmooth(input, output.data(), outputRowBytes);
+    smoothPlainly(image, setup.radius, output.data(), outputRowBytes);
     return output;
 }

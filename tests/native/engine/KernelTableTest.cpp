@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "ReferenceSmoother.h"
 #include "X87Control.h"
 #include "plugin/engine/KernelTable.h"
 
@@ -64,17 +63,6 @@ TEST(KernelTable, GivesTheWorkedRingsCountsAndWeights) {
     }
 }
 
-TEST(KernelTable, WeightsAgreeWithTheReferenceForEveryRadius) {
-    for (int radius = 0; radius <= 127; ++radius) {
-        const auto table = preparedTable(radius, 0, 50, 40);
-        for (int k = 0; k < table->count; ++k) {
-            const int ring = k / kernelDirections + 1;
-            ASSERT_EQ(table->wideWeight[k], referenceWeight(radius, ring, true)) << "radius " << radius;
-            ASSERT_EQ(table->narrowWeight[k], referenceWeight(radius, ring, false)) << "radius " << radius;
-        }
-    }
-}
-
 // Every radius as a 60-digit decimal evaluation gave it, made by
 // tools/kernel/pin-kernel-table.py: a compiler or maths library that drifts
 // shows here, not only in a reference that shares the engine's formula.
@@ -123,6 +111,20 @@ void expectPinned(const PinnedKernel& pinned) {
         ASSERT_EQ(table->narrowWeight[k], pinned.weights[ring].second) << "radius " << pinned.radius << " ring " << ring + 1;
     }
     ASSERT_EQ(entryDigest(*table), pinned.digest) << "radius " << pinned.radius << ": dy, dx or offsets differ";
+}
+
+// Every direction of a ring carries that ring's weights, whatever the region.
+TEST(KernelTable, EveryEntryCarriesItsRingsPinnedWeights) {
+    for (const PinnedKernel& pinned : pinnedKernels) {
+        const auto table = preparedTable(pinned.radius, 0, 50, 40);
+        ASSERT_EQ(static_cast<size_t>(table->count), pinned.weights.size() * kernelDirections)
+            << "radius " << pinned.radius;
+        for (int k = 0; k < table->count; ++k) {
+            const std::pair<int, int>& ring = pinned.weights[k / kernelDirections];
+            ASSERT_EQ(table->wideWeight[k], ring.first) << "radius " << pinned.radius << " entry " << k;
+            ASSERT_EQ(table->narrowWeight[k], ring.second) << "radius " << pinned.radius << " entry " << k;
+        }
+    }
 }
 
 TEST(KernelTable, EveryRadiusMatchesTheHighPrecisionEvaluation) {

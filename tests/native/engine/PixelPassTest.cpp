@@ -2,7 +2,9 @@
 // origin, the 200% display, the preview switch and the cached result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestImages.h"
@@ -10,6 +12,7 @@
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/engine/SmoothingRun.h"
+#include "plugin/engine/reference/PixelPasses.h"
 
 namespace {
 
@@ -186,6 +189,57 @@ TEST_F(PixelPasses, WithThePreviewOffTheDisplayShowsTheSource) {
     EXPECT_EQ(workA, std::vector<int16_t>(workA.size(), untouchedWork));
     EXPECT_EQ(workB, std::vector<int16_t>(workB.size(), untouchedWork));
     EXPECT_EQ(kernel->dirty, 1);
+}
+
+// Pass 0 takes each channel times 16; pass 5 takes the working value back
+// (divided by 16, rounded down) and mixes it with the source by the selection
+// byte m: (s x (255 - m) + m x v) / 255. The fourth plane is the source's.
+TEST_F(PixelPasses, FetchesTimesSixteenAndStoresThroughTheSelection) {
+    struct Case {
+        uint8_t mask;
+        uint8_t expected[3];
+    };
+    // source 200, 10, 100; working values 1615, 4080, 0, that is 100, 255, 0
+    const Case cases[] = {
+        {0, {200, 10, 100}},    // the source alone
+        {255, {100, 255, 0}},   // the smoothed value alone
+        {128, {149, 132, 49}},  // 38200 / 255, 33910 / 255, 12700 / 255
+        {1, {199, 10, 99}},     // 50900 / 255, 2795 / 255, 25400 / 255
+        {254, {100, 254, 0}},   // 25600 / 255, 64780 / 255, 100 / 255
+    };
+    const int count = sizeof cases / sizeof cases[0];
+    TestImage image = makeImage(Pattern::uniform, count, 1, 4, 0, 30);
+    TestImage mask = makeMask(count, 1, 0, 31);
+    for (int x = 0; x < count; ++x) {
+        const uint8_t source[4] = {200, 10, 100, uint8_t(40 + x)};
+        std::copy(source, source + 4, image.pixel(0, x));
+        *mask.pixel(0, x) = cases[x].mask;
+    }
+    place(image, &mask, count, 1, Placement{});
+    std::vector<uint8_t> output(size_t(count) * 4, untouchedOutput);
+    run.destination = output.data();
+    run.destinationRowBytes = count * 4;
+
+    for (int x = 0; x < count; ++x)
+        processPixel(run, 0, 0, x);
+    for (int x = 0; x < count; ++x) {
+        const int16_t fetched[3] = {200 * 16, 10 * 16, 100 * 16};
+        ASSERT_TRUE(std::equal(fetched, fetched + 3, workB.begin() + x * 3)) << "pixel " << x;
+    }
+
+    for (int x = 0; x < count; ++x) {
+        const int16_t smoothed[3] = {1615, 4080, 0};
+        std::copy(smoothed, smoothed + 3, workB.begin() + x * 3);
+    }
+    for (int x = 0; x < count; ++x)
+        processPixel(run, 5, 0, x);
+    EXPECT_EQ(kernel->dirty, 0);
+    for (int x = 0; x < count; ++x) {
+        SCOPED_TRACE("mask " + std::to_string(cases[x].mask));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(output[x * 4 + c], cases[x].expected[c]) << "channel " << c;
+        EXPECT_EQ(output[x * 4 + 3], 40 + x);
+    }
 }
 
 TEST_F(PixelPasses, ACleanTableRepresentsTheCachedResult) {

@@ -19,6 +19,7 @@
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/engine/SmoothingRun.h"
+#include "plugin/engine/reference/PixelPasses.h"
 
 // Names the kernel form in failure messages.
 void PrintTo(KernelLevel level, std::ostream* out) {

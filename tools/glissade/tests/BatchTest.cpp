@@ -8,9 +8,9 @@
 
 #include "ImageFile.h"
 #include "ProgressBar.h"
-#include "ReferenceSmoother.h"
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
+#include "plugin/engine/reference/PixelPasses.h"
 #include "resources/ProductVersion.h"
 
 namespace {
@@ -24,9 +24,9 @@ std::string contentOf(const std::string& path) {
 
 std::vector<uint8_t> smoothedByReference(const Image& image, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
-    const ReferenceInput input{image.pixels.data(), image.rowBytes(), nullptr, 0,
-                               image.width,         image.height,     image.channels, radius};
-    referenceSmooth(input, output.data(), image.rowBytes());
+    const WholeImage whole{image.pixels.data(), image.rowBytes(), nullptr, 0,
+                           image.width,         image.height,     image.channels};
+    smoothPlainly(whole, radius, output.data(), image.rowBytes());
     return output;
 }
 

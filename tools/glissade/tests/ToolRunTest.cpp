@@ -9,9 +9,9 @@
 
 #include "ImageFile.h"
 #include "PlugInRun.h"
-#include "ReferenceSmoother.h"
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
+#include "plugin/engine/reference/PixelPasses.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ Image readBack(const std::string& path) {
     return image;
 }
 
-// What the plug-in's final run gives, by way of the reference.
+// What the plug-in's final run gives, by way of the plain per-pixel engine.
 std::vector<uint8_t> expectedPixels(const Image& image, const Image* mask, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
-    const ReferenceInput input{image.pixels.data(), image.rowBytes(), mask ? mask->pixels.data() : nullptr,
-                               mask ? mask->rowBytes() : 0, image.width, image.height, image.channels, radius};
-    referenceSmooth(input, output.data(), image.rowBytes());
+    const WholeImage whole{image.pixels.data(), image.rowBytes(), mask ? mask->pixels.data() : nullptr,
+                           mask ? mask->rowBytes() : 0, image.width, image.height, image.channels};
+    smoothPlainly(whole, radius, output.data(), image.rowBytes());
     return output;
 }
 
