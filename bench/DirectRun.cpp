@@ -40,24 +40,23 @@ void rowPasses(FilterJob& job, int chunkRows) {
             processRows(job, row, std::min(row + chunkRows, job.regionHeight));
 }
 
-void placeImage(const Image& image, WorkBuffers& buffers) {
+void placeImage(const Image& image, WorkBuffers& buffers, EngineState& engine) {
     const size_t values = static_cast<size_t>(image.width) * image.height * 3;
     buffers.workA.resize(values);
     buffers.workB.resize(values);
-    engineState = EngineState{};
-    engineState.sourcePixels = image.pixels.data();
-    engineState.sourceRowBytes = image.rowBytes();
-    engineState.workA = buffers.workA.data();
-    engineState.workB = buffers.workB.data();
+    engine.sourcePixels = image.pixels.data();
+    engine.sourceRowBytes = image.rowBytes();
+    engine.workA = buffers.workA.data();
+    engine.workB = buffers.workB.data();
 }
 
 }  // namespace
 
 void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output) {
-    placeImage(image, buffers);
     PlugInContext context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
     FilterJob job(&context);
+    placeImage(image, buffers, job.engine);
     job.planes = image.channels;
     job.outputPixels = output.pixels.data();
     job.outputRowBytes = output.rowBytes();
@@ -73,6 +72,4 @@ void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffe
         rowPasses(job, how.chunkRows);
     }
     job.detach();
-    engineState.workA = nullptr;
-    engineState.workB = nullptr;
 }

@@ -16,7 +16,7 @@ int runInstaller(HINSTANCE instance, const InstallerServices& services) {
     auto installer = std::make_unique<InstallerState>();
     installer->instance = instance;
     installer->services = services;
-    installer->frame = std::make_unique<SkinFrame>(&installer->frameContext, instance, nullptr);
+    installer->frame = std::make_unique<SkinFrame>(&installer->frameContext, instance);
     if (DialogBoxParamA(instance, "MAIN", nullptr, installerDialogProc, reinterpret_cast<LPARAM>(installer.get())) != 0)
         services.showMessageBox(nullptr, "E", nullptr, MB_OK);
     installer.reset();

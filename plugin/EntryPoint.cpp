@@ -7,7 +7,6 @@
 #include "plugin/dialog/FilterDialogStep.h"
 #include "plugin/host/FilterRecord.h"
 #include "plugin/host/HostInstance.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
 
@@ -16,6 +15,10 @@ HINSTANCE hostInstance = nullptr;
 namespace {
 
 const ContinueSteps continueSteps = {runFilterDialog, runFilter};
+
+// What the start call asked the host for; the continue call that follows
+// checks the host's hand-over against it.
+HostRequest startRequest;
 
 }  // namespace
 
@@ -26,23 +29,17 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" void ENTRYPOINT(int16_t selector, FilterRecord* record, intptr_t* /*data*/, int16_t* result) {
-    plugInState.resultCode = resultSuccess;
-
+    int16_t outcome = resultSuccess;
     if (selector == selectorStart || selector == selectorContinue) {
-        if (!record) {
-            plugInState.resultCode = resultMemoryFull;
-        } else if (selector == selectorStart) {
-            if (startFilter(*record) == resultBadMode) {
-                if (result)
-                    *result = resultBadMode;
-                return;
-            }
-        } else {
-            plugInState.resultCode = continueFilter(*record, continueSteps);
-        }
+        if (!record)
+            outcome = resultMemoryFull;
+        else if (selector == selectorStart)
+            outcome = startFilter(*record, startRequest);
+        else
+            outcome = continueFilter(*record, startRequest, continueSteps);
     }
     // about, parameters, prepare, finish and unknown selectors have nothing to do
 
     if (result)
-        *result = plugInState.resultCode;
+        *result = outcome;
 }

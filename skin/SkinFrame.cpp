@@ -3,38 +3,13 @@
 #include <cstring>
 
 #include "skin/Control.h"
-#include "skin/DisplayName.h"
 #include "skin/Drawing.h"
-#include "skin/Registry.h"
 
 SkinModule skinModule;
-PlugInHooks plugInHooks;
 
-namespace {
-
-constexpr int pathLength = 400;
-
-// The plug-in's folder, ending in its backslash, for the installer to find again.
-void recordPluginsDir(HINSTANCE instance) {
-    char path[pathLength + 1] = {};
-    if (GetModuleFileNameA(instance, path, pathLength) == 0)
-        return;
-    const int length = folderPartLength(path);
-    writeRegistryValue("PluginsDir", "Software\\Oakhurst", path, static_cast<size_t>(length), true);
-}
-
-} // namespace
-
-SkinFrame::SkinFrame(FrameContext* frameContext, HINSTANCE instance, PlugInContext* plugIn) : context(frameContext) {
+SkinFrame::SkinFrame(FrameContext* frameContext, HINSTANCE instance) : context(frameContext) {
     context->instance = instance;
     context->controlCount = 0;
-    context->plugIn = plugIn;
-    if (plugIn) {
-        if (plugInHooks.frameChanged)
-            plugInHooks.frameChanged(plugIn, this);
-        recordPluginsDir(instance);
-    }
-    context->presetListId = 0;
     context->background = nullptr;
     context->windowDC = nullptr;
     context->backBufferDC = nullptr;
@@ -83,8 +58,6 @@ HDC SkinFrame::beginPaint() {
     BeginPaint(context->window, &paintInfo);
     context->windowDC = GetDC(context->window);
     prepareSkinDC(context->windowDC);
-    if (context->plugIn && plugInHooks.paintStarting)
-        plugInHooks.paintStarting(context->plugIn);
     return context->windowDC;
 }
 
@@ -137,8 +110,12 @@ SkinFrame::~SkinFrame() {
         context->controls[i] = nullptr;
     }
     context->controlCount = 0;
-    if (context->plugIn && plugInHooks.frameChanged)
-        plugInHooks.frameChanged(context->plugIn, nullptr);
+}
+
+Control* SkinFrame::control(int index) const {
+    if (index < 0 || index >= context->controlCount)
+        return nullptr;
+    return context->controls[index];
 }
 
 HFONT createSkinFont(const char* face, int height, bool underlined) {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "skin/PlugInLink.h"
 #include "skin/SkinBitmap.h"
 
 class Control;
@@ -28,8 +27,6 @@ struct FrameContext {
     SkinBitmap* background = nullptr;
     Control* controls[maxControls] = {};
     RECT statusRect = {};
-    PlugInContext* plugIn = nullptr;  // the filter's context; none in other dialogs
-    int32_t presetListId = 0;         // child-window id of the preset list, 0 = none
 };
 
 // Fonts, cursor and status colour of the module, made by the first attach and
@@ -45,8 +42,7 @@ extern SkinModule skinModule;
 
 class SkinFrame {
 public:
-    // With a plug-in context, records the plug-in's folder as "PluginsDir".
-    SkinFrame(FrameContext* context, HINSTANCE instance, PlugInContext* plugIn);
+    SkinFrame(FrameContext* context, HINSTANCE instance);
     ~SkinFrame();
     SkinFrame(const SkinFrame&) = delete;
     SkinFrame& operator=(const SkinFrame&) = delete;
@@ -60,10 +56,12 @@ public:
     void paintAll();
     void endPaint();
 
+    // The control at a list position, or null.
+    Control* control(int index) const;
+
     // Offers a mouse message to the enabled controls in list order; 1 when one handled it.
     int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    int32_t currentPreset = 0;
     FrameContext* context;
     PAINTSTRUCT paintInfo = {};
     RECT frameRect = {};

@@ -3,7 +3,8 @@
 #include "plugin/host/PlugInContext.h"
 #include "skin/Drawing.h"
 
-BusyIndicator::BusyIndicator(FrameContext* owner, const RECT& strip, uint32_t dashId) : frame(owner) {
+BusyIndicator::BusyIndicator(FrameContext* owner, PlugInContext* context, const RECT& strip, uint32_t dashId)
+    : frame(owner), plugIn(context) {
     left = strip.left;
     top = strip.top;
     right = strip.right;
@@ -11,13 +12,13 @@ BusyIndicator::BusyIndicator(FrameContext* owner, const RECT& strip, uint32_t da
     loadSkinBitmap(*dash, frame->instance, frame->windowDC, dashId);
     cells = dash->width > 0 ? (right - left) / dash->width : 0;
     bottom = top + dash->height;
-    if (frame->plugIn)
-        frame->plugIn->busyIndicator = this;
+    if (plugIn)
+        plugIn->busyIndicator = this;
 }
 
 BusyIndicator::~BusyIndicator() {
-    if (frame->plugIn && frame->plugIn->busyIndicator == this)
-        frame->plugIn->busyIndicator = nullptr;
+    if (plugIn && plugIn->busyIndicator == this)
+        plugIn->busyIndicator = nullptr;
     releaseSkinBitmap(*dash);
     delete dash;
 }

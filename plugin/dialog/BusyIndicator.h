@@ -9,14 +9,16 @@
 
 #include "skin/SkinFrame.h"
 
+struct PlugInContext;
+
 // The dialog answers this timer by clearing the strip and killing the timer.
 constexpr UINT_PTR busyTimerId = 1000;
 constexpr UINT busyClearDelay = 50;
 
 class BusyIndicator {
 public:
-    // Registers itself as the context's busy indicator when the frame has one.
-    BusyIndicator(FrameContext* frame, const RECT& strip, uint32_t dashId);
+    // Registers itself as the plug-in context's busy indicator when there is one.
+    BusyIndicator(FrameContext* frame, PlugInContext* plugIn, const RECT& strip, uint32_t dashId);
     ~BusyIndicator();
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
@@ -28,6 +30,7 @@ public:
     void scheduleClear();
 
     FrameContext* frame;
+    PlugInContext* plugIn;
     int left = 0, top = 0, right = 0, bottom = 0;
     SkinBitmap* dash = nullptr;
     int calls = 0;

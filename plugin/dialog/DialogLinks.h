@@ -1,15 +1,24 @@
-// Ties the filter dialog's controls to the portable core: the preview path of
-// the run driver, the parameter packing's access to control values, and the
-// toolkit's two calls into the plug-in.
+// Ties the filter dialog's frame to the portable core: the values of its
+// controls for the parameter packing, and the preview path of the run driver.
 #pragma once
+
+#include "plugin/host/DialogLink.h"
 
 class FilterJob;
 class SkinFrame;
 
-// Fills previewHooks, controlAccess and plugInHooks, and stores frame in its
-// plug-in context (the frame was made before the hooks existed). The dialog
-// calls it when it initialises, before it constructs its controls.
-void installDialogLinks(SkinFrame& frame);
+class FrameDialogLink : public DialogLink {
+public:
+    explicit FrameDialogLink(SkinFrame& frame) : frame(frame) {}
+
+    bool readControl(int index, int32_t& value) override;
+    void writeControl(int index, int32_t value) override;
+    int16_t runPreview(FilterJob& job) override;
+    void placeRegion(FilterJob& job) override;
+
+private:
+    SkinFrame& frame;
+};
 
 // Undo (forward false) or redo of the settings: the controls take the snapshot
 // and the preview area recomputes at the dialog's next paint, which is posted.

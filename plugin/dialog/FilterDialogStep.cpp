@@ -1,13 +1,13 @@
-// The continue selector's dialog step: the main dialog on a frame of its own.
+// The continue selector's dialog step: the main dialog, made for this invocation.
 #include "FilterDialogStep.h"
 
+#include <memory>
 #include <new>
 
 #include "plugin/dialog/MainDialog.h"
 #include "plugin/host/DialogOutcome.h"
 #include "plugin/host/HostInstance.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ HWND hostWindowOf(const PlugInContext& context) {
 }
 
 // Only a dialog that ended with Apply lets the final run start.
-int16_t resultOf(INT_PTR ended, HWND owner) {
+int16_t resultOf(INT_PTR ended, HWND owner, const DialogServices& services) {
     switch (ended) {
     case dialogApplied:
         return resultSuccess;
@@ -29,23 +29,21 @@ int16_t resultOf(INT_PTR ended, HWND owner) {
         return resultMemoryFull;
     default:
         // 0 or -1: the dialog never ran, for example under an owner that is no window
-        dialogMessageBox(owner, "E", nullptr, MB_OK);
+        services.messageBox(owner, "E", nullptr, MB_OK);
         return resultUserCanceled;
     }
 }
 
 }  // namespace
 
-void runFilterDialog(PlugInContext& context) {
-    SkinFrame* frame = new (std::nothrow) SkinFrame(&mainFrameContext, hostInstance, &context);
-    if (!frame) {
-        plugInState.resultCode = resultMemoryFull;
-        return;
-    }
-    plugInState.frame = frame;
+int16_t runFilterDialog(PlugInContext& context) {
+    return runFilterDialog(context, DialogServices{});
+}
+
+int16_t runFilterDialog(PlugInContext& context, const DialogServices& services) {
+    std::unique_ptr<MainDialog> dialog(new (std::nothrow) MainDialog(context, hostInstance, services));
+    if (!dialog)
+        return resultMemoryFull;
     const HWND owner = hostWindowOf(context);
-    const INT_PTR ended = DialogBoxParamA(hostInstance, "main", owner, mainDialogProc, 0);
-    plugInState.resultCode = resultOf(ended, owner);
-    delete frame;
-    plugInState.frame = nullptr;
+    return resultOf(dialog->run(owner), owner, services);
 }

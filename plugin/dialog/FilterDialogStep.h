@@ -1,8 +1,14 @@
-// The continue selector's dialog step: the user settles the context's block
-// and the step sets plugInState.resultCode: 0 after Apply, -128 after Cancel
-// or when the dialog cannot open, -108 when it could not go on.
+// The continue selector's dialog step: the user settles the context's block.
+// Returns 0 after Apply, -128 after Cancel or when the dialog cannot open,
+// -108 when it could not go on.
 #pragma once
 
+#include <cstdint>
+
+struct DialogServices;
 struct PlugInContext;
 
-void runFilterDialog(PlugInContext& context);
+// With the system's message box and shell.
+int16_t runFilterDialog(PlugInContext& context);
+
+int16_t runFilterDialog(PlugInContext& context, const DialogServices& services);

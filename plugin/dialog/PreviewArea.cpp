@@ -23,8 +23,9 @@ uint8_t overChecker(int value, int alpha, int grey) {
 
 }  // namespace
 
-PreviewArea::PreviewArea(FrameContext* owner, const RECT& area, const RECT& meter, int command)
-    : Control(owner, nullptr), meterRect(meter) {
+PreviewArea::PreviewArea(FrameContext* owner, PlugInContext* context, const RECT& area, const RECT& meter,
+                         int command)
+    : Control(owner, nullptr), plugIn(context), meterRect(meter) {
     commandId = command;
     left = area.left;
     top = area.top;
@@ -34,7 +35,6 @@ PreviewArea::PreviewArea(FrameContext* owner, const RECT& area, const RECT& mete
     bottom = top + height;
     createBitmap();
 
-    PlugInContext* plugIn = frame->plugIn;
     if (plugIn) {
         planes = plugIn->planes;
         // the engine writes three channels at a stride of planes bytes
@@ -56,8 +56,8 @@ void PreviewArea::createBitmap() {
 
 PreviewArea::~PreviewArea() {
     delete[] displayPixels;
-    if (frame->plugIn && frame->plugIn->previewArea == this)
-        frame->plugIn->previewArea = nullptr;
+    if (plugIn && plugIn->previewArea == this)
+        plugIn->previewArea = nullptr;
     if (memoryDC)
         DeleteDC(memoryDC);
     if (bitmap)
@@ -98,7 +98,7 @@ void PreviewArea::convertForScreen() {
 
 // The first paint starts the first preview run; undo, redo and presets ask for another.
 void PreviewArea::runFirstAndPending(HDC dc) {
-    FilterJob* job = frame->plugIn ? frame->plugIn->job : nullptr;
+    FilterJob* job = plugIn ? plugIn->job : nullptr;
     if (!started) {
         drawText(dc, left + 20, top + 20, "DATA TRANSFER ... PLEASE WAIT");
         if (job)

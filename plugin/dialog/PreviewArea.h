@@ -8,6 +8,8 @@
 
 #include "skin/Control.h"
 
+struct PlugInContext;
+
 constexpr int meterTextLength = 80;
 
 class PreviewArea : public Control {
@@ -15,7 +17,7 @@ public:
     // The area is shrunk so that both sides are multiples of 4. It registers
     // itself as the context's preview area, even when it fails, so that a run
     // during the dialog never takes the host's output for its destination.
-    PreviewArea(FrameContext* frame, const RECT& area, const RECT& meter, int commandId);
+    PreviewArea(FrameContext* frame, PlugInContext* plugIn, const RECT& area, const RECT& meter, int commandId);
     ~PreviewArea() override;
 
     // Never enabled, so never asked.
@@ -28,6 +30,7 @@ public:
     // Turns the buffer into the bitmap's rows of blue, green, red, in place.
     void convertForScreen();
 
+    PlugInContext* plugIn;
     int failed = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
     int width = 0, height = 0;

@@ -23,26 +23,17 @@ enum class Attempt { skipped, completed, restarted };
 constexpr int32_t busySteps = 15;
 
 int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // Every pass over the region, looking at the mouse before rows 15, 31, ...;
 // false when a control took a mouse message and the run must start again.
 bool runPasses(FilterJob& job, const PreviewArea& area) {
-    if (job.passCount < 1)
-        job.passCount = 1;
-    const int32_t steps = area.rows * job.passCount / busySteps;
-    for (job.pass = 0; job.pass < job.passCount; ++job.pass) {
-        int32_t row = 0;
-        for (int32_t check = previewPollRows - 1; check < job.regionHeight; check += previewPollRows) {
-            processRows(job, row, check);
-            row = check;
-            if (job.context->busyIndicator)
-                job.context->busyIndicator->advance(steps);
-            if (pollDialogInput(job))
-                return false;
-        }
-        processRows(job, row, job.regionHeight);
-    }
-    return true;
+    const int32_t steps = area.rows * larger(job.passCount, 1) / busySteps;
+    return runPassesInSteps(job, previewPollRows, [&](int32_t) {
+        if (job.context->busyIndicator)
+            job.context->busyIndicator->advance(steps);
+        return !pollDialogInput(job);
+    });
 }
 
 // The end of a completed run: show it, and record it unless it shows a restored
@@ -55,9 +46,9 @@ void finishRun(FilterJob& job, PreviewArea& area, bool settingChanged) {
     if (area.started && !area.recomputePending)
         area.refresh();
     std::memcpy(job.lastRunBlock, context.block, blockBufferSize);
-    if (!engineState.historyRestoring && settingChanged)
+    if (!job.engine.historyRestoring && settingChanged)
         job.appendHistory();
-    engineState.historyRestoring = 0;
+    job.engine.historyRestoring = 0;
 }
 
 // One try at a run. displayStale: an abandoned try may have written part of the
@@ -70,7 +61,7 @@ Attempt attemptRun(FilterJob& job, PreviewArea& area, bool displayStale) {
     job.syncParameters(true);
     const bool unchanged = blocksEqual(context.block, job.lastRunBlock, context.blockSize);
     if (unchanged && !displayStale) {
-        engineState.historyRestoring = 0;
+        job.engine.historyRestoring = 0;
         return Attempt::skipped;
     }
     area.startTick = area.clock();
@@ -88,23 +79,21 @@ Attempt attemptRun(FilterJob& job, PreviewArea& area, bool displayStale) {
 }  // namespace
 
 Control* dialogControl(const PlugInContext& context, int index) {
-    const SkinFrame* frame = context.skinFrame;
-    if (!frame || index < 0 || index >= frame->context->controlCount)
-        return nullptr;
-    return frame->context->controls[index];
+    return context.skinFrame ? context.skinFrame->control(index) : nullptr;
 }
 
 // Every buffer a preview run reads or writes.
-static bool buffersPresent(const PlugInContext& context) {
+static bool buffersPresent(const FilterJob& job) {
+    const PlugInContext& context = *job.context;
     const PreviewArea* area = context.previewArea;
     const FilterRecord* record = context.filterRecord;
-    return area && area->acceptsRuns(context.planes) && record && record->inData && engineState.workA &&
-           engineState.workB;
+    return area && area->acceptsRuns(context.planes) && record && record->inData && job.engine.workA &&
+           job.engine.workB;
 }
 
 int16_t runPreview(FilterJob& job) {
     // without a display buffer there is nothing a run could write to
-    if (!buffersPresent(*job.context))
+    if (!buffersPresent(job))
         return resultMemoryFull;
     PreviewArea* area = job.context->previewArea;
     bool displayStale = false;
@@ -116,16 +105,17 @@ int16_t runPreview(FilterJob& job) {
 void placeRegion(FilterJob& job) {
     PlugInContext& context = *job.context;
     PreviewArea* area = context.previewArea;
-    engineState.originX = engineState.originY = 0;
-    engineState.displayOffsetX = engineState.displayOffsetY = 0;
+    EngineState& engine = job.engine;
+    engine.originX = engine.originY = 0;
+    engine.displayOffsetX = engine.displayOffsetY = 0;
     if (!area || !context.filterRecord) {
         // nothing to preview into: the caller's region from the image's corner
-        engineState.zoom = 100;
+        engine.zoom = 100;
         return;
     }
     const int32_t imageWidth = context.filterRecord->imageSize.h;
     const int32_t imageHeight = context.filterRecord->imageSize.v;
-    const int32_t zoom = engineState.zoom;
+    const int32_t zoom = engine.zoom;
     area->columns = smaller(imageWidth * zoom / 100, previewDisplaySize);
     area->rows = smaller(imageHeight * zoom / 100, previewDisplaySize);
     job.regionWidth = smaller(imageWidth, previewDisplaySize);
@@ -134,28 +124,31 @@ void placeRegion(FilterJob& job) {
     auto* navigator = dynamic_cast<Navigator*>(dialogControl(context, parameterNavigator));
     if (!navigator)
         return;
-    navigator->viewOrigin(zoom, kernelTable.dirty, engineState.originX, engineState.originY,
-                          engineState.displayOffsetX, engineState.displayOffsetY);
+    navigator->viewOrigin(zoom, kernelTable.dirty, engine.originX, engine.originY,
+                          engine.displayOffsetX, engine.displayOffsetY);
     // a navigator made for another image size must not take the region off the image
-    engineState.originX = clampTo(engineState.originX, 0, imageWidth - job.regionWidth);
-    engineState.originY = clampTo(engineState.originY, 0, imageHeight - job.regionHeight);
+    engine.originX = clampTo(engine.originX, 0, imageWidth - job.regionWidth);
+    engine.originY = clampTo(engine.originY, 0, imageHeight - job.regionHeight);
 }
 
 void syncPreviewButtons(PlugInContext& context) {
-    if (engineState.previewResetPending) {
+    if (!context.job)
+        return;
+    EngineState& engine = context.job->engine;
+    if (engine.previewResetPending) {
         if (Control* preview = dialogControl(context, parameterPreview)) {
             preview->setValue(2);
             preview->refresh();
         }
-        engineState.previewResetPending = 0;
+        engine.previewResetPending = 0;
     }
     Control* zoom200 = dialogControl(context, parameterZoom200);
     if (!zoom200)
         return;
     const int32_t state = zoom200->getValue();
-    if (state != engineState.lastZoomButtonState) {
-        engineState.lastZoomButtonState = state;
-        engineState.zoom = state != 0 ? 200 : 100;
+    if (state != engine.lastZoomButtonState) {
+        engine.lastZoomButtonState = state;
+        engine.zoom = state != 0 ? 200 : 100;
     }
 }
 

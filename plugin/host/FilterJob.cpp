@@ -4,8 +4,6 @@
 
 #include "plugin/host/PlugInContext.h"
 
-EngineState engineState;
-
 FilterJob::FilterJob(PlugInContext* owner) : context(owner) {
     context->job = this;
     std::memset(parameterValues, 0, sizeof parameterValues);

@@ -1,4 +1,4 @@
-// The per-invocation job and the module-level engine state. Portable: no Windows header.
+// The job of one invocation and its engine state. Portable: no Windows header.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,25 @@
 struct PlugInContext;
 
 constexpr int historySlots = 200;
+
+// Where the engine reads and writes, and the preview's view of the image,
+// for one invocation.
+struct EngineState {
+    const uint8_t* sourcePixels = nullptr;
+    int32_t sourceRowBytes = 0;
+    const uint8_t* maskPixels = nullptr;
+    int32_t maskRowBytes = 0;
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t displayOffsetX = 0;
+    int32_t displayOffsetY = 0;
+    int32_t zoom = 100;
+    int16_t* workA = nullptr;
+    int16_t* workB = nullptr;
+    int32_t lastZoomButtonState = -1;
+    int32_t previewResetPending = 1;
+    int32_t historyRestoring = 0;
+};
 
 class FilterJob {
 public:
@@ -45,24 +64,5 @@ public:
     int32_t row = 0;
     int32_t column = 0;
     int32_t pass = 0;
+    EngineState engine;
 };
-
-// State of the smoothing engine that lives as long as the module.
-struct EngineState {
-    const uint8_t* sourcePixels = nullptr;
-    int32_t sourceRowBytes = 0;
-    const uint8_t* maskPixels = nullptr;
-    int32_t maskRowBytes = 0;
-    int32_t originX = 0;
-    int32_t originY = 0;
-    int32_t displayOffsetX = 0;
-    int32_t displayOffsetY = 0;
-    int32_t zoom = 100;
-    int16_t* workA = nullptr;
-    int16_t* workB = nullptr;
-    int32_t lastZoomButtonState = -1;
-    int32_t previewResetPending = 1;
-    int32_t historyRestoring = 0;
-};
-
-extern EngineState engineState;

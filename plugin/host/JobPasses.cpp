@@ -1,34 +1,35 @@
 #include "JobPasses.h"
 
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/PlugInState.h"
+#include "plugin/host/PlugInContext.h"
 
 KernelTable kernelTable;
 
 bool previewIsOff(const FilterJob& job) {
-    return plugInState.frame != nullptr && job.parameterValues[parameterPreview] == 0;
+    return job.context && job.context->dialog && job.parameterValues[parameterPreview] == 0;
 }
 
 SmoothingRun smoothingRunOf(const FilterJob& job) {
+    const EngineState& engine = job.engine;
     SmoothingRun run;
-    run.source = engineState.sourcePixels;
-    run.sourceRowBytes = engineState.sourceRowBytes;
-    run.mask = engineState.maskPixels;
-    run.maskRowBytes = engineState.maskRowBytes;
+    run.source = engine.sourcePixels;
+    run.sourceRowBytes = engine.sourceRowBytes;
+    run.mask = engine.maskPixels;
+    run.maskRowBytes = engine.maskRowBytes;
     run.destination = job.outputPixels;
     run.destinationRowBytes = job.outputRowBytes;
     run.planes = job.planes;
     run.width = job.regionWidth;
     run.height = job.regionHeight;
-    run.originX = engineState.originX;
-    run.originY = engineState.originY;
-    run.zoom = engineState.zoom;
-    run.displayOffsetX = engineState.displayOffsetX;
-    run.displayOffsetY = engineState.displayOffsetY;
+    run.originX = engine.originX;
+    run.originY = engine.originY;
+    run.zoom = engine.zoom;
+    run.displayOffsetX = engine.displayOffsetX;
+    run.displayOffsetY = engine.displayOffsetY;
     // with the preview switched off the display shows the source
     run.sourceOnly = previewIsOff(job);
-    run.workA = engineState.workA;
-    run.workB = engineState.workB;
+    run.workA = engine.workA;
+    run.workB = engine.workB;
     run.kernel = &kernelTable;
     return run;
 }

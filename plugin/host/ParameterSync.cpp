@@ -1,11 +1,9 @@
 // Moves the settings between the dialog's controls, the job's unpacked values
 // and the packed block of the context.
-#include "plugin/host/ControlAccess.h"
+#include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/settings/ParameterBlock.h"
-
-ControlAccess controlAccess;
 
 namespace {
 
@@ -21,9 +19,9 @@ void forEachLayoutPair(const uint8_t* layout, int pairLimit, Visit visit) {
 }
 
 // A control that carries no value packs 0.
-int32_t controlValue(SkinFrame* frame, int index) {
+int32_t controlValue(DialogLink& dialog, int index) {
     int32_t value = 0;
-    if (controlAccess.getValue && !controlAccess.getValue(frame, index, value))
+    if (!dialog.readControl(index, value))
         value = 0;
     return value;
 }
@@ -34,7 +32,7 @@ void FilterJob::syncParameters(bool fromControls) {
     int position = firstValueBit;
     if (!context->layout)
         return;
-    SkinFrame* frame = context->skinFrame;
+    DialogLink* dialog = context->dialog;
     uint8_t* block = context->block;
     forEachLayoutPair(context->layout, maxParameters, [&](uint8_t index, uint8_t width) {
         // a parameter index beyond the table or a stream beyond the block is a broken layout: skip it
@@ -42,8 +40,8 @@ void FilterJob::syncParameters(bool fromControls) {
             position += width;
             return;
         }
-        if (fromControls && frame) {
-            const int32_t value = controlValue(frame, index);
+        if (fromControls && dialog) {
+            const int32_t value = controlValue(*dialog, index);
             parameterValues[index] = value;
             writeBits(block, position, width, value);
             stampChecksum(block, parameterBlockSize);
@@ -55,11 +53,11 @@ void FilterJob::syncParameters(bool fromControls) {
 }
 
 void FilterJob::pushParametersToControls() {
-    SkinFrame* frame = context->skinFrame;
-    if (!frame || !context->layout || !controlAccess.setValue)
+    DialogLink* dialog = context->dialog;
+    if (!dialog || !context->layout)
         return;
     forEachLayoutPair(context->layout, context->blockSize - 6, [&](uint8_t index, uint8_t) {
         if (index < maxParameters)
-            controlAccess.setValue(frame, index, parameterValues[index]);
+            dialog->writeControl(index, parameterValues[index]);
     });
 }

@@ -9,6 +9,7 @@
 class FilterJob;
 class PreviewArea;
 class BusyIndicator;
+class DialogLink;
 class SkinFrame;
 
 // The product's registry key below HKEY_CURRENT_USER.
@@ -25,8 +26,12 @@ struct PlugInContext {
     PreviewArea* previewArea = nullptr;
     BusyIndicator* busyIndicator = nullptr;
     SkinFrame* skinFrame = nullptr;
+    // the open dialog; none before it opens and after it closes, when runs are final
+    DialogLink* dialog = nullptr;
     FilterRecord* filterRecord = nullptr;
     int32_t planes = 0;
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
     const uint8_t* layout = nullptr;
     char registryKey[registryKeyLength] = {};
     uint8_t blockId = 0;

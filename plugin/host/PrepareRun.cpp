@@ -4,40 +4,37 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
-#include "plugin/host/PreviewHooks.h"
-
-PreviewHooks previewHooks;
+#include "plugin/host/DialogLink.h"
 
 namespace {
 
-void takeHostBuffers(const FilterRecord& record) {
-    engineState.sourcePixels = static_cast<const uint8_t*>(record.inData);
-    engineState.sourceRowBytes = record.inRowBytes;
+void takeHostBuffers(EngineState& engine, const FilterRecord& record) {
+    engine.sourcePixels = static_cast<const uint8_t*>(record.inData);
+    engine.sourceRowBytes = record.inRowBytes;
     const bool withMask = record.haveMask && record.maskData;
-    engineState.maskPixels = withMask ? static_cast<const uint8_t*>(record.maskData) : nullptr;
-    engineState.maskRowBytes = withMask ? record.maskRowBytes : 0;
+    engine.maskPixels = withMask ? static_cast<const uint8_t*>(record.maskData) : nullptr;
+    engine.maskRowBytes = withMask ? record.maskRowBytes : 0;
 }
 
 // The final run covers the whole image at 100%.
-void placeWholeImage() {
-    engineState.originX = 0;
-    engineState.originY = 0;
-    engineState.displayOffsetX = 0;
-    engineState.displayOffsetY = 0;
-    engineState.zoom = 100;
+void placeWholeImage(EngineState& engine) {
+    engine.originX = 0;
+    engine.originY = 0;
+    engine.displayOffsetX = 0;
+    engine.displayOffsetY = 0;
+    engine.zoom = 100;
 }
 
 }  // namespace
 
 void prepareRun(FilterJob& job) {
     if (job.context->filterRecord)
-        takeHostBuffers(*job.context->filterRecord);
+        takeHostBuffers(job.engine, *job.context->filterRecord);
     // while the dialog is open the preview places its region, origin and zoom
-    if (!plugInState.frame)
-        placeWholeImage();
-    else if (previewHooks.placeRegion)
-        previewHooks.placeRegion(job);
+    if (DialogLink* dialog = job.context->dialog)
+        dialog->placeRegion(job);
+    else
+        placeWholeImage(job.engine);
     kernelTable.prepare(radiusTermOf(job.parameterValues[parameterRadius]),
                         job.parameterValues[parameterDetail] * job.parameterValues[parameterDetail],
                         job.regionWidth, job.regionHeight);

@@ -6,14 +6,13 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
-#include "plugin/host/PreviewHooks.h"
+#include "plugin/host/DialogLink.h"
 
 namespace {
 
 // Every buffer the passes touch; the continue selector has checked the host's already.
-bool buffersPresent(const FilterRecord& record) {
-    return record.inData && record.outData && engineState.workA && engineState.workB;
+bool buffersPresent(const FilterJob& job, const FilterRecord& record) {
+    return record.inData && record.outData && job.engine.workA && job.engine.workB;
 }
 
 bool hostAborts(const FilterRecord& record) {
@@ -25,24 +24,17 @@ void reportProgress(const FilterRecord& record, int32_t done, int32_t total) {
         record.progressProc(done, total);
 }
 
+// The host is asked before rows 31, 63, ... of every pass.
 int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
-    if (job.passCount < 1)
-        job.passCount = 1;
-    for (job.pass = 0; job.pass < job.passCount; ++job.pass) {
-        // the host is asked before rows 31, 63, ... of every pass
-        int32_t row = 0;
-        for (int32_t check = hostCallbackRows - 1; check < job.regionHeight; check += hostCallbackRows) {
-            processRows(job, row, check);
-            row = check;
-            if (hostAborts(record))
-                return resultUserCanceled;
-            // the host's bar runs once from 0 to the image height over all passes
-            const int32_t rowsDone = job.pass * job.regionHeight + check;
-            reportProgress(record, rowsDone / job.passCount, job.regionHeight);
-        }
-        processRows(job, row, job.regionHeight);
-    }
-    return resultSuccess;
+    const bool finished = runPassesInSteps(job, hostCallbackRows, [&](int32_t row) {
+        if (hostAborts(record))
+            return false;
+        // the host's bar runs once from 0 to the image height over all passes
+        const int32_t rowsDone = job.pass * job.regionHeight + row;
+        reportProgress(record, rowsDone / job.passCount, job.regionHeight);
+        return true;
+    });
+    return finished ? resultSuccess : resultUserCanceled;
 }
 
 int16_t runFinal(FilterJob& job) {
@@ -55,7 +47,7 @@ int16_t runFinal(FilterJob& job) {
     job.outputRowBytes = record->outRowBytes;
     job.regionWidth = record->imageSize.h;
     job.regionHeight = record->imageSize.v;
-    if (!buffersPresent(*record))
+    if (!buffersPresent(job, *record))
         return resultMemoryFull;
     prepareRun(job);
     // the working buffers are new at every continue call: whatever an earlier
@@ -77,6 +69,6 @@ int16_t runFilter(FilterJob& job) {
         threads.emplace();
     // the dialog side supplies the preview path along with its preview area
     if (job.context->previewArea)
-        return previewHooks.runPreview ? previewHooks.runPreview(job) : resultSuccess;
+        return job.context->dialog ? job.context->dialog->runPreview(job) : resultSuccess;
     return runFinal(job);
 }

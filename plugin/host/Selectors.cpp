@@ -9,10 +9,7 @@
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/settings/ParameterBlock.h"
-
-PlugInState plugInState;
 
 namespace {
 
@@ -34,19 +31,19 @@ void deleteJob(const MemoryHooks& memory, FilterJob* job) {
     releaseMemory(memory, job);
 }
 
-void releaseWorkBuffers(const MemoryHooks& memory) {
-    releaseMemory(memory, engineState.workA);
-    releaseMemory(memory, engineState.workB);
-    engineState.workA = nullptr;
-    engineState.workB = nullptr;
+void releaseWorkBuffers(const MemoryHooks& memory, EngineState& engine) {
+    releaseMemory(memory, engine.workA);
+    releaseMemory(memory, engine.workB);
+    engine.workA = nullptr;
+    engine.workB = nullptr;
 }
 
-bool allocateWorkBuffers(const MemoryHooks& memory, size_t bytes) {
-    engineState.workA = static_cast<int16_t*>(allocateMemory(memory, bytes));
-    engineState.workB = static_cast<int16_t*>(allocateMemory(memory, bytes));
-    if (engineState.workA && engineState.workB)
+bool allocateWorkBuffers(const MemoryHooks& memory, EngineState& engine, size_t bytes) {
+    engine.workA = static_cast<int16_t*>(allocateMemory(memory, bytes));
+    engine.workB = static_cast<int16_t*>(allocateMemory(memory, bytes));
+    if (engine.workA && engine.workB)
         return true;
-    releaseWorkBuffers(memory);
+    releaseWorkBuffers(memory, engine);
     return false;
 }
 
@@ -58,35 +55,32 @@ void emptyHostRects(FilterRecord& record) {
 }
 
 // Everything from the job on; the caller has checked the host's buffers.
-int16_t runWithJob(FilterRecord& record, size_t bufferBytes, const ContinueSteps& steps) {
+int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t bufferBytes,
+                   const ContinueSteps& steps) {
     PlugInContext context(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
-    context.planes = plugInState.request.planes;
-    plugInState.imageWidth = record.imageSize.h;
-    plugInState.imageHeight = record.imageSize.v;
+    context.planes = request.planes;
+    context.imageWidth = request.width;
+    context.imageHeight = request.height;
     context.defaultPresetOffset = 1;
 
     FilterJob* job = createJob(steps.memory, context);
     if (!job)
         return resultMemoryFull;
-    plugInState.currentJob = job;
     job->passCount = 6;
 
-    if (!allocateWorkBuffers(steps.memory, bufferBytes)) {
-        plugInState.currentJob = nullptr;
+    if (!allocateWorkBuffers(steps.memory, job->engine, bufferBytes)) {
         deleteJob(steps.memory, job);
         return resultMemoryFull;
     }
 
-    steps.runDialog(context);
-    plugInState.frame = nullptr;
-    if (plugInState.resultCode == resultSuccess)
-        plugInState.resultCode = steps.runFinal(*job);
+    int16_t result = steps.runDialog(context);
+    if (result == resultSuccess)
+        result = steps.runFinal(*job);
 
-    releaseWorkBuffers(steps.memory);
-    plugInState.currentJob = nullptr;
+    releaseWorkBuffers(steps.memory, job->engine);
     deleteJob(steps.memory, job);
-    return plugInState.resultCode;
+    return result;
 }
 
 }  // namespace
@@ -101,11 +95,11 @@ size_t workBufferBytes(int width, int height) {
     return static_cast<size_t>(bytes);
 }
 
-int16_t startFilter(FilterRecord& record) {
+int16_t startFilter(FilterRecord& record, HostRequest& request) {
     if (record.planes < 3)
         return resultBadMode;
     const int planes = record.planes == 3 && !wantsTransparencyPlane(record.filterCase) ? 3 : 4;
-    plugInState.request = {record.imageSize.h, record.imageSize.v, planes};
+    request = {record.imageSize.h, record.imageSize.v, planes};
 
     setHostRect(record.inRect, 0, 0, record.imageSize.h, record.imageSize.v);
     record.outRect = record.inRect;
@@ -119,10 +113,8 @@ int16_t startFilter(FilterRecord& record) {
     return resultSuccess;
 }
 
-int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps) {
-    plugInState.resultCode = resultSuccess;
+int16_t continueFilter(FilterRecord& record, const HostRequest& request, const ContinueSteps& steps) {
     // without a successful start the plane count is unknown
-    const HostRequest& request = plugInState.request;
     if (request.planes < 3)
         return resultBadMode;
 
@@ -145,7 +137,7 @@ int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps) {
     // one set of helper threads for every preview of the dialog and the final
     // run: starting a thread can take milliseconds in a host with many modules
     EngineThreads threads;
-    const int16_t result = runWithJob(record, bufferBytes, steps);
+    const int16_t result = runWithJob(record, request, bufferBytes, steps);
     if (result == resultSuccess)
         emptyHostRects(record);
     return result;

@@ -5,26 +5,30 @@
 #include <cstdint>
 
 #include "plugin/host/FilterRecord.h"
+#include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
 
 class FilterJob;
 struct PlugInContext;
 
 // What the continue selector hands to the parts that need the window system
-// and the engine: the dialog, which fills the context's block and sets
-// plugInState.resultCode (0 Apply, -128 Cancel), and the final run; and where
-// the job and the working buffers come from.
+// and the engine: the dialog, which fills the context's block and returns 0
+// after Apply, -128 after Cancel, and the final run; and where the job and the
+// working buffers come from.
 struct ContinueSteps {
-    void (*runDialog)(PlugInContext& context);
+    int16_t (*runDialog)(PlugInContext& context);
     int16_t (*runFinal)(FilterJob& job);
     MemoryHooks memory = plainMemory();
 };
 
 // Returns the result for the host: -1 for fewer than three planes, 0 otherwise.
-int16_t startFilter(FilterRecord& record);
+// What it asked the host for goes into request, which the caller keeps for
+// the continue call.
+int16_t startFilter(FilterRecord& record, HostRequest& request);
 
-// Runs one continue call and returns the result for the host.
-int16_t continueFilter(FilterRecord& record, const ContinueSteps& steps);
+// Runs one continue call, whose hand-over must match the start's request,
+// and returns the result for the host.
+int16_t continueFilter(FilterRecord& record, const HostRequest& request, const ContinueSteps& steps);
 
 // Bytes of one working buffer (three 16-bit values per pixel), or 0 when the
 // image size is negative or the size does not fit the address space.

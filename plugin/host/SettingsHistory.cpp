@@ -33,7 +33,7 @@ bool FilterJob::undoSettings() {
     std::memcpy(context->block, history[historyPosition], blockBufferSize);
     syncParameters(false);
     pushParametersToControls();
-    engineState.historyRestoring = 1;
+    engine.historyRestoring = 1;
     return true;
 }
 

@@ -34,10 +34,7 @@ KNOWN_CIRCLES = set()
 # what must outlive a call (the module handle, the bitmap cache, the kernel
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
-    "bitmapCache", "controlAccess", "dialogMessageBox", "engineState", "hostInstance",
-    "kernelTable", "mainDialog", "mainFrameContext",
-    "plugInHooks", "plugInState",
-    "previewHooks", "shellOpener", "skinModule",
+    "bitmapCache", "hostInstance", "kernelTable", "shellOpener", "skinModule",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -175,7 +175,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (std::strcmp(__argv[i], "--screenshot") == 0)
             screenshotPath = __argv[i + 1];
 
-    frame = new SkinFrame(&galleryContext, instance, nullptr);
+    frame = new SkinFrame(&galleryContext, instance);
     const INT_PTR result = DialogBoxParamA(instance, "GALLERY", nullptr, routedProc, 0);
     delete frame;
     return result == 0 ? 0 : 1;

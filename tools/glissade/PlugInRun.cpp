@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
 #include "plugin/settings/ParameterBlock.h"
@@ -16,9 +15,10 @@ constexpr int detailBitPosition = 79;
 // The block the stand-in dialog applies.
 uint8_t appliedBlock[parameterBlockSize];
 
-// Like pressing Apply at once: the block is the settings, the result stays 0.
-void applySettingsDialog(PlugInContext& context) {
+// Like pressing Apply at once: the block is the settings.
+int16_t applySettingsDialog(PlugInContext& context) {
     std::memcpy(context.block, appliedBlock, parameterBlockSize);
+    return resultSuccess;
 }
 
 int16_t filterCaseFor(const Image& image, bool withMask) {
@@ -51,11 +51,12 @@ void packSettingsBlock(const SmoothSettings& settings, uint8_t* block) {
 int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSettings& settings,
                          ProgressProc progress, Image& output) {
     FilterRecord record = recordFor(image, mask);
-    const int16_t started = startFilter(record);
+    HostRequest request;
+    const int16_t started = startFilter(record, request);
     if (started != resultSuccess)
         return started;
     // the host hands over exactly the planes the plug-in asked for
-    if (plugInState.request.planes != image.channels)
+    if (request.planes != image.channels)
         return resultBadMode;
 
     record.inData = const_cast<uint8_t*>(image.pixels.data());
@@ -70,5 +71,5 @@ int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSett
 
     packSettingsBlock(settings, appliedBlock);
     const ContinueSteps steps = {applySettingsDialog, runFilter};
-    return continueFilter(record, steps);
+    return continueFilter(record, request, steps);
 }

@@ -7,7 +7,6 @@
 #include "plugin/engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 
@@ -68,6 +67,8 @@ void packSettings(uint8_t* block, int radius, int detail) {
     stampChecksum(block, parameterBlockSize);
 }
 
+FilterJob* jobInRun = nullptr;
+
 FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     const TestImage& source = *setup.source;
     FinalRunResult result;
@@ -83,15 +84,13 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
 
     GuardedWork workA(static_cast<size_t>(source.width) * source.height * 3);
     GuardedWork workB(workA.values);
-    engineState.workA = workA.data();
-    engineState.workB = workB.data();
-    plugInState.currentJob = job.get();
+    job->engine.workA = workA.data();
+    job->engine.workB = workB.data();
+    jobInRun = job.get();
 
     result.code = runFilter(*job);
 
-    plugInState.currentJob = nullptr;
-    engineState.workA = nullptr;
-    engineState.workB = nullptr;
+    jobInRun = nullptr;
     result.workB = workB.contents();
     result.workGuardsIntact = workA.guardsIntact() && workB.guardsIntact();
     job->detach();

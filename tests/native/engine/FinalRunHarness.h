@@ -13,6 +13,8 @@
 // a sample read from outside a buffer changes the result.
 constexpr int16_t workGuardValue = 4080;
 
+class FilterJob;
+
 struct FinalRunSetup {
     const TestImage* source = nullptr;
     // A one-plane mask, or null without a selection.
@@ -40,6 +42,9 @@ struct FinalRunResult {
 };
 
 FinalRunResult runFinalPath(const FinalRunSetup& setup);
+
+// The job runFinalPath is running, for the host's callbacks to look at; null between runs.
+extern FilterJob* jobInRun;
 
 // The reference's answer for the same setup, in an output laid out alike.
 std::vector<uint8_t> referenceOutput(const FinalRunSetup& setup);

@@ -10,7 +10,6 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 
 namespace {
@@ -165,9 +164,9 @@ CallbackLog callbackLog;
 
 unsigned char loggingAbort() {
     ++callbackLog.abortCalls;
-    if (callbackLog.abortCalls == 1 && plugInState.currentJob) {
-        callbackLog.abortPass = plugInState.currentJob->pass;
-        callbackLog.abortRow = plugInState.currentJob->row;
+    if (callbackLog.abortCalls == 1 && jobInRun) {
+        callbackLog.abortPass = jobInRun->pass;
+        callbackLog.abortRow = jobInRun->row;
     }
     return callbackLog.abortAnswer;
 }

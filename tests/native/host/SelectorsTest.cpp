@@ -10,7 +10,6 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/Memory.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/Selectors.h"
 
 namespace {
@@ -44,8 +43,11 @@ TEST(StartSelector, ChoosesThePlaneCount) {
     };
     for (const Case& c : cases) {
         FilterRecord record = recordFor(640, 480, c.planes, c.filterCase);
-        ASSERT_EQ(startFilter(record), resultSuccess);
-        EXPECT_EQ(plugInState.request.planes, c.expected) << "planes " << c.planes << " case " << c.filterCase;
+        HostRequest request;
+        ASSERT_EQ(startFilter(record, request), resultSuccess);
+        EXPECT_EQ(request.width, 640);
+        EXPECT_EQ(request.height, 480);
+        EXPECT_EQ(request.planes, c.expected) << "planes " << c.planes << " case " << c.filterCase;
         EXPECT_EQ(record.inLoPlane, 0);
         EXPECT_EQ(record.outLoPlane, 0);
         EXPECT_EQ(record.inHiPlane, c.expected - 1);
@@ -55,7 +57,8 @@ TEST(StartSelector, ChoosesThePlaneCount) {
 
 TEST(StartSelector, RequestsTheWholeImageAndTheMaskOnlyWithASelection) {
     FilterRecord record = recordFor(640, 480, 3, filterCaseFlatImageNoSelection);
-    ASSERT_EQ(startFilter(record), resultSuccess);
+    HostRequest request;
+    ASSERT_EQ(startFilter(record, request), resultSuccess);
     const HostRect whole = {0, 0, 480, 640};
     EXPECT_EQ(std::memcmp(&record.inRect, &whole, sizeof whole), 0);
     EXPECT_EQ(std::memcmp(&record.outRect, &whole, sizeof whole), 0);
@@ -64,7 +67,7 @@ TEST(StartSelector, RequestsTheWholeImageAndTheMaskOnlyWithASelection) {
 
     FilterRecord masked = recordFor(640, 480, 3, filterCaseFlatImageWithSelection);
     masked.haveMask = 1;
-    ASSERT_EQ(startFilter(masked), resultSuccess);
+    ASSERT_EQ(startFilter(masked, request), resultSuccess);
     EXPECT_EQ(std::memcmp(&masked.maskRect, &whole, sizeof whole), 0);
 }
 
@@ -72,8 +75,10 @@ TEST(StartSelector, RefusesFewerThanThreePlanesAndSetsNothing) {
     for (int planes : {0, 1, 2}) {
         FilterRecord record = recordFor(640, 480, planes, filterCaseFlatImageNoSelection);
         const FilterRecord before = record;
-        EXPECT_EQ(startFilter(record), resultBadMode);
+        HostRequest request;
+        EXPECT_EQ(startFilter(record, request), resultBadMode);
         EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0) << "planes " << planes;
+        EXPECT_EQ(request.planes, 0) << "planes " << planes;
     }
 }
 
@@ -86,16 +91,17 @@ struct HostImage {
           output(input.size(), 0),
           mask(static_cast<size_t>(width) * height, 255) {
         record.haveMask = withMask ? 1 : 0;
-        startFilter(record);
+        startFilter(record, request);
         record.inData = input.data();
         record.outData = output.data();
-        record.inRowBytes = record.outRowBytes = width * plugInState.request.planes;
+        record.inRowBytes = record.outRowBytes = width * request.planes;
         if (withMask) {
             record.maskData = mask.data();
             record.maskRowBytes = width;
         }
     }
     FilterRecord record;
+    HostRequest request;
     std::vector<uint8_t> input, output, mask;
 };
 
@@ -110,17 +116,21 @@ struct StepLog {
     int presetOffset = 0;
     bool buffersPresent = false;
     bool jobIsCurrent = false;
+    int imageWidth = 0;
+    int imageHeight = 0;
 };
 StepLog stepLog;
 
-void loggingDialog(PlugInContext& context) {
+int16_t loggingDialog(PlugInContext& context) {
     ++stepLog.dialogCalls;
     stepLog.contextPlanes = context.planes;
     stepLog.presetOffset = context.defaultPresetOffset;
     stepLog.passCount = context.job ? context.job->passCount : 0;
-    stepLog.buffersPresent = engineState.workA && engineState.workB;
-    stepLog.jobIsCurrent = context.job && plugInState.currentJob == context.job;
-    plugInState.resultCode = stepLog.dialogAnswer;
+    stepLog.buffersPresent = context.job && context.job->engine.workA && context.job->engine.workB;
+    stepLog.jobIsCurrent = context.job && context.job->context == &context;
+    stepLog.imageWidth = context.imageWidth;
+    stepLog.imageHeight = context.imageHeight;
+    return stepLog.dialogAnswer;
 }
 
 int16_t loggingFinalRun(FilterJob&) {
@@ -163,7 +173,7 @@ protected:
 
 TEST_F(ContinueSelector, ApplyRunsTheFinalRunAndEmptiesTheRectangles) {
     HostImage image(64, 48, 3, true);
-    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultSuccess);
+    EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultSuccess);
     EXPECT_EQ(stepLog.dialogCalls, 1);
     EXPECT_EQ(stepLog.finalCalls, 1);
     EXPECT_EQ(stepLog.contextPlanes, 3);
@@ -175,20 +185,18 @@ TEST_F(ContinueSelector, ApplyRunsTheFinalRunAndEmptiesTheRectangles) {
     EXPECT_EQ(std::memcmp(&image.record.inRect, &empty, sizeof empty), 0);
     EXPECT_EQ(std::memcmp(&image.record.outRect, &empty, sizeof empty), 0);
     EXPECT_EQ(std::memcmp(&image.record.maskRect, &empty, sizeof empty), 0);
-    EXPECT_EQ(plugInState.imageWidth, 64);
-    EXPECT_EQ(plugInState.imageHeight, 48);
-    // everything of the call is gone again
+    EXPECT_EQ(stepLog.imageWidth, 64);
+    EXPECT_EQ(stepLog.imageHeight, 48);
+    // everything of the call is gone again: the job and both working buffers
+    EXPECT_EQ(allocationLog.calls, 3);
     EXPECT_EQ(allocationLog.live, 0);
-    EXPECT_EQ(plugInState.currentJob, nullptr);
-    EXPECT_EQ(engineState.workA, nullptr);
-    EXPECT_EQ(engineState.workB, nullptr);
 }
 
 TEST_F(ContinueSelector, CancelSkipsTheFinalRunAndKeepsTheRectangles) {
     HostImage image(64, 48, 4, false);
     stepLog.dialogAnswer = resultUserCanceled;
     const HostRect requested = image.record.inRect;
-    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultUserCanceled);
+    EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultUserCanceled);
     EXPECT_EQ(stepLog.finalCalls, 0);
     EXPECT_EQ(stepLog.contextPlanes, 4);
     EXPECT_EQ(std::memcmp(&image.record.inRect, &requested, sizeof requested), 0);
@@ -200,7 +208,7 @@ TEST_F(ContinueSelector, AnAbortedFinalRunKeepsTheRectangles) {
     HostImage image(64, 48, 3, false);
     stepLog.finalAnswer = resultUserCanceled;
     const HostRect requested = image.record.inRect;
-    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultUserCanceled);
+    EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultUserCanceled);
     EXPECT_EQ(std::memcmp(&image.record.inRect, &requested, sizeof requested), 0);
 }
 
@@ -234,7 +242,7 @@ TEST_F(ContinueSelector, RefusesAHandOverThatDoesNotFitBeforeAllocating) {
         HostImage image(64, 48, 3, c.withMask);
         c.spoil(image.record);
         const HostRect asked = image.record.inRect;
-        EXPECT_EQ(continueFilter(image.record, loggingSteps), c.expected) << c.name;
+        EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), c.expected) << c.name;
         if (c.expected == resultSuccess)
             continue;
         EXPECT_EQ(stepLog.dialogCalls, 0) << c.name;
@@ -245,15 +253,15 @@ TEST_F(ContinueSelector, RefusesAHandOverThatDoesNotFitBeforeAllocating) {
 
 TEST_F(ContinueSelector, ContinueWithoutStartIsRefused) {
     HostImage image(16, 16, 3, false);
-    plugInState.request.planes = 0;
-    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultBadMode);
+    image.request = HostRequest{};
+    EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultBadMode);
     EXPECT_EQ(stepLog.dialogCalls, 0);
 }
 
 TEST_F(ContinueSelector, ASelectionFlagWithoutMaskIsFineWhenNoSelectionIsClaimed) {
     HostImage image(16, 16, 3, false);
     image.record.maskData = nullptr;
-    EXPECT_EQ(continueFilter(image.record, loggingSteps), resultSuccess);
+    EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultSuccess);
 }
 
 TEST_F(ContinueSelector, EachFailedAllocationIsOutOfMemoryWithoutALeak) {
@@ -263,12 +271,9 @@ TEST_F(ContinueSelector, EachFailedAllocationIsOutOfMemoryWithoutALeak) {
         allocationLog = AllocationLog{};
         allocationLog.failAt = failAt;
         HostImage image(32, 32, 3, false);
-        EXPECT_EQ(continueFilter(image.record, loggingSteps), resultMemoryFull) << "allocation " << failAt;
+        EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultMemoryFull) << "allocation " << failAt;
         EXPECT_EQ(stepLog.dialogCalls, 0);
         EXPECT_EQ(allocationLog.live, 0) << "allocation " << failAt;
-        EXPECT_EQ(plugInState.currentJob, nullptr);
-        EXPECT_EQ(engineState.workA, nullptr);
-        EXPECT_EQ(engineState.workB, nullptr);
     }
 }
 
@@ -277,7 +282,7 @@ TEST_F(ContinueSelector, AnImageWithAnEmptySideCompletesWithoutDialogOrBuffers) 
         stepLog = StepLog{};
         HostImage image(size.first, size.second, 3, false);
         image.record.inData = image.record.outData = &stepLog;
-        EXPECT_EQ(continueFilter(image.record, loggingSteps), resultSuccess);
+        EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultSuccess);
         EXPECT_EQ(stepLog.dialogCalls, 0);
         EXPECT_EQ(stepLog.finalCalls, 0);
         EXPECT_EQ(allocationLog.live, 0);

@@ -7,48 +7,38 @@
 
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/ControlAccess.h"
+#include "plugin/host/DialogLink.h"
 #include "plugin/settings/ParameterBlock.h"
 
 namespace {
 
-// Stands in for a dialog's frame: control values by list position.
-struct FakeControls {
+// Stands in for an open dialog: control values by list position.
+struct FakeControls : DialogLink {
+    bool readControl(int index, int32_t& value) override {
+        auto found = values.find(index);
+        if (found == values.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    void writeControl(int index, int32_t value) override { pushed[index] = value; }
+    int16_t runPreview(FilterJob&) override { return 0; }
+    void placeRegion(FilterJob&) override {}
+
     std::map<int, int32_t> values;
     std::map<int, int32_t> pushed;
 };
 
-FakeControls& controlsOf(SkinFrame* frame) {
-    return *reinterpret_cast<FakeControls*>(frame);
-}
-
-bool fakeGetValue(SkinFrame* frame, int index, int32_t& value) {
-    auto& values = controlsOf(frame).values;
-    auto found = values.find(index);
-    if (found == values.end())
-        return false;
-    value = found->second;
-    return true;
-}
-
-void fakeSetValue(SkinFrame* frame, int index, int32_t value) {
-    controlsOf(frame).pushed[index] = value;
-}
-
 class ParameterSync : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedAccess = controlAccess;
-        controlAccess = {fakeGetValue, fakeSetValue};
         std::memset(context.block, 0, sizeof context.block);
         context.block[4] = productBlockId;
         job = std::make_unique<FilterJob>(&context);
     }
-    void TearDown() override { controlAccess = savedAccess; }
 
-    void attachControls() { context.skinFrame = reinterpret_cast<SkinFrame*>(&controls); }
+    void attachControls() { context.dialog = &controls; }
 
-    ControlAccess savedAccess;
     PlugInContext context{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize};
     FakeControls controls;

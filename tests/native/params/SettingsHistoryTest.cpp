@@ -15,7 +15,6 @@ protected:
     void SetUp() override {
         std::memcpy(context.block, defaultParameterBlock, parameterBlockSize);
         job = std::make_unique<FilterJob>(&context);
-        engineState.historyRestoring = 0;
     }
 
     // What a completed preview run with this radius records.
@@ -47,7 +46,7 @@ TEST_F(SettingsHistory, UndoRedoAndANewMoveThatGivesUpTheRedo) {
     ASSERT_TRUE(job->undoSettings());
     EXPECT_EQ(job->historyPosition, 1);
     EXPECT_EQ(shownRadius(), 40);
-    EXPECT_EQ(engineState.historyRestoring, 1);
+    EXPECT_EQ(job->engine.historyRestoring, 1);
 
     ASSERT_TRUE(job->redoSettings());
     EXPECT_EQ(job->historyPosition, 2);
@@ -82,7 +81,7 @@ TEST_F(SettingsHistory, NothingIsRestoredBeforeTheFirstSnapshot) {
     EXPECT_FALSE(job->redoSettings());
     EXPECT_EQ(std::memcmp(before, context.block, sizeof before), 0);
     EXPECT_EQ(job->historyPosition, 0);
-    EXPECT_EQ(engineState.historyRestoring, 0);
+    EXPECT_EQ(job->engine.historyRestoring, 0);
 }
 
 TEST_F(SettingsHistory, AfterTwoHundredFiftySnapshotsTheRingHasWrappedToOneHundred) {

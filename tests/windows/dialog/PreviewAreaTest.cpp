@@ -6,7 +6,6 @@
 #include "DialogTest.h"
 #include "plugin/dialog/DialogLinks.h"
 #include "plugin/dialog/PreviewRun.h"
-#include "plugin/host/PreviewHooks.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 #include "skin/Drawing.h"
@@ -18,9 +17,8 @@ struct LoneArea {
     LoneArea(const RECT& rect, int planes)
         : context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout, parameterBlockSize) {
         context.planes = planes;
-        frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr), &context);
-        installDialogLinks(*frame);
-        area = new PreviewArea(&frameContext, rect, rectFromSize(5, 625, 30, 15), 2001);
+        frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr));
+        area = new PreviewArea(&frameContext, &context, rect, rectFromSize(5, 625, 30, 15), 2001);
     }
     ~LoneArea() { delete frame; }
     PlugInContext context;
@@ -99,10 +97,6 @@ class PreviewAreaTest : public DialogTest {
 protected:
     static DWORD fakeNow;
     static DWORD WINAPI fakeClock() { return fakeNow; }
-    void TearDown() override {
-        previewHooks.runPreview = runPreview;
-        DialogTest::TearDown();
-    }
 };
 DWORD PreviewAreaTest::fakeNow = 0;
 
@@ -127,31 +121,36 @@ TEST_F(PreviewAreaTest, MeterPrintsMillisecondsModulo16384) {
     }
 }
 
-int runsSeen = 0;
-int16_t countingRun(FilterJob& job) {
-    ++runsSeen;
-    return runPreview(job);
-}
+// The dialog's link, counting the preview runs it is asked for.
+struct CountingLink : FrameDialogLink {
+    using FrameDialogLink::FrameDialogLink;
+    int16_t runPreview(FilterJob& job) override {
+        ++runs;
+        return FrameDialogLink::runPreview(job);
+    }
+    int runs = 0;
+};
 
 TEST_F(PreviewAreaTest, FirstPaintRunsOncePendingRecomputeRunsAgain) {
     openDialog(noisyImage(40, 30, 3));
-    previewHooks.runPreview = countingRun;
-    runsSeen = 0;
+    CountingLink counting(*session->frame);
+    session->context->dialog = &counting;
     session->previewArea->recomputePending = 1;
     paintNow();
-    EXPECT_EQ(runsSeen, 2);
+    EXPECT_EQ(counting.runs, 2);
     EXPECT_EQ(session->previewArea->started, 1);
     EXPECT_EQ(session->previewArea->recomputePending, 0);
     // uncovering the window repaints without a run
     paintNow();
-    EXPECT_EQ(runsSeen, 2);
+    EXPECT_EQ(counting.runs, 2);
+    session->context->dialog = session->link;
 }
 
 TEST_F(PreviewAreaTest, AreaTooSmallForTheDisplayIsNeverHandedARun) {
     openDialog(noisyImage(40, 30, 3));
     // a second area, smaller than the engine's display, takes over the context
     session->frameContext.windowDC = GetDC(session->dialog);
-    auto* small = new PreviewArea(&session->frameContext, RECT{5, 21, 305, 321}, RECT{}, 2001);
+    auto* small = new PreviewArea(&session->frameContext, session->context, RECT{5, 21, 305, 321}, RECT{}, 2001);
     ReleaseDC(session->dialog, session->frameContext.windowDC);
     session->frameContext.windowDC = nullptr;
     ASSERT_EQ(session->context->previewArea, small);
@@ -167,12 +166,10 @@ TEST_F(PreviewAreaTest, AreaTooSmallForTheDisplayIsNeverHandedARun) {
 TEST_F(PreviewAreaTest, AreaWithoutContextDrawsNothing) {
     openDialog(noisyImage(40, 30, 3));
     paintNow();
-    session->frameContext.plugIn = nullptr;  // as in a dialog of the installer
     session->frameContext.windowDC = GetDC(session->dialog);
-    auto* orphan = new PreviewArea(&session->frameContext, RECT{620, 450, 720, 550}, RECT{}, 2001);
+    auto* orphan = new PreviewArea(&session->frameContext, nullptr, RECT{620, 450, 720, 550}, RECT{}, 2001);
     ReleaseDC(session->dialog, session->frameContext.windowDC);
     session->frameContext.windowDC = nullptr;
-    session->frameContext.plugIn = session->context;
     EXPECT_EQ(orphan->failed, 1);
     orphan->refresh();
     EXPECT_TRUE(showsBackground(RECT{620, 450, 720, 550}));

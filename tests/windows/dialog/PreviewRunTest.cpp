@@ -25,7 +25,7 @@ protected:
     }
     // The engine's output for the region the last run placed, with the settings in force.
     std::vector<uint8_t> expected() {
-        return referenceRun(session->image, engineState.originX, engineState.originY, session->job->regionWidth,
+        return referenceRun(session->image, session->job->engine.originX, session->job->engine.originY, session->job->regionWidth,
                             session->job->regionHeight, session->context->block);
     }
     // Whether the display buffer, still as the engine wrote it, holds ref at zoom.
@@ -111,11 +111,11 @@ TEST_F(PreviewRunTest, PixelsEqualTheEngineForEveryPlacementAndZoom) {
         session->zoom100Check->setValue(c.zoom == 200 ? 0 : 2);
         session->navigator->setValue((c.frameY << 9) | c.frameX);
         ASSERT_EQ(runFilter(*session->job), resultSuccess);
-        EXPECT_EQ(engineState.zoom, c.zoom);
+        EXPECT_EQ(session->job->engine.zoom, c.zoom);
         EXPECT_EQ(session->previewArea->columns, std::min(c.width * c.zoom / 100, display));
         if (c.width > display) {
-            EXPECT_GT(engineState.originX, 0) << "the frame was moved";
-            EXPECT_GT(engineState.originY, 0);
+            EXPECT_GT(session->job->engine.originX, 0) << "the frame was moved";
+            EXPECT_GT(session->job->engine.originY, 0);
         }
         EXPECT_TRUE(rawDisplayHolds(expected(), c.zoom)) << c.width << " x " << c.height;
         commands();
@@ -126,13 +126,13 @@ TEST_F(PreviewRunTest, PixelsEqualTheEngineForEveryPlacementAndZoom) {
 TEST_F(PreviewRunTest, PreviewSwitchedOffShowsTheSourceForOneRun) {
     openAt(noisyImage(96, 64, 3), 10);
     session->previewCheck->setValue(0);
-    engineState.previewResetPending = 0;  // as the dialog does for a switch-off
+    session->job->engine.previewResetPending = 0;  // as the dialog does for a switch-off
     runFilter(*session->job);
     const PreviewArea& area = *session->previewArea;
     for (int y = 0; y < 64; ++y)
         ASSERT_EQ(std::memcmp(area.displayPixels + y * display * 3, &session->image.pixels[y * 96 * 3], 96 * 3), 0);
 
-    engineState.previewResetPending = 1;
+    session->job->engine.previewResetPending = 1;
     runFilter(*session->job);
     EXPECT_EQ(session->previewCheck->value, 2) << "checked again before the next run";
     EXPECT_TRUE(rawDisplayHolds(expected(), 100));
@@ -243,15 +243,15 @@ TEST_F(PreviewRunTest, RegionForSmallAndLargeImages) {
         // its first position shows the image's first column and row
         openDialog(TestImage{c.width, c.height, 3, {}, {}});
         session->navigator->setValue(1026);
-        engineState.zoom = c.zoom;
+        session->job->engine.zoom = c.zoom;
         kernelTable.dirty = 0;
         placeRegion(*session->job);
         EXPECT_EQ(session->job->regionWidth, c.regionWidth) << c.width << " at " << c.zoom;
         EXPECT_EQ(session->job->regionHeight, c.regionHeight);
         EXPECT_EQ(session->previewArea->columns, c.columns);
         EXPECT_EQ(session->previewArea->rows, c.rows);
-        EXPECT_EQ(engineState.originX, c.originX);
-        EXPECT_EQ(engineState.originY, c.originY);
+        EXPECT_EQ(session->job->engine.originX, c.originX);
+        EXPECT_EQ(session->job->engine.originY, c.originY);
         EXPECT_EQ(kernelTable.dirty, 1) << "the first view marks the kernel dirty";
         session.reset();
     }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "plugin/dialog/DialogLinks.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 #include "skin/BitmapButton.h"
@@ -106,31 +105,30 @@ PreviewSession::PreviewSession(const TestImage& source) : image(source) {
     context->planes = image.planes;
     job = new FilterJob(context);
     job->passCount = 6;
-    plugInState.currentJob = job;
 
-    engineState = EngineState{};
     // an image without pixels has only its size: enough to place a region
     if (!image.pixels.empty()) {
         const size_t workValues = static_cast<size_t>(image.width) * image.height * 3;
         workA.assign(workValues, 0);
         workB.assign(workValues, 0);
-        engineState.workA = workA.data();
-        engineState.workB = workB.data();
+        job->engine.workA = workA.data();
+        job->engine.workB = workB.data();
     }
-    frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr), context);
+    frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr));
+    link = new FrameDialogLink(*frame);
 }
 
 PreviewSession::~PreviewSession() {
     if (dialog && !modal)
         DestroyWindow(dialog);
     delete busyIndicator;
+    context->dialog = nullptr;
+    context->skinFrame = nullptr;
+    delete link;
     delete frame;
-    plugInState.frame = nullptr;
-    plugInState.currentJob = nullptr;
     job->detach();
     delete job;
     delete context;
-    engineState = EngineState{};
 }
 
 bool PreviewSession::open() {
@@ -172,8 +170,8 @@ void PreviewSession::createControls() {
     new BitmapButton(c, rectFromSize(847, 594, 30, 30), 235, 235, 2, "Cancel the filter");
     new BitmapButton(c, rectFromSize(799, 594, 30, 30), 202, 202, 1, "Apply the filter");
     new LinkLabel(c, RECT{697, 8, 0, 0}, "www.oakhurst.example", 1029, "Visit Oakhurst Plugins Home Page");
-    previewArea = new PreviewArea(c, RECT{5, 21, 605, 621}, rectFromSize(5, 625, 30, 15), 2001);
-    busyIndicator = new BusyIndicator(c, rectFromSize(365, 7, 180, 0), 130);
+    previewArea = new PreviewArea(c, context, RECT{5, 21, 605, 621}, rectFromSize(5, 625, 30, 15), 2001);
+    busyIndicator = new BusyIndicator(c, context, rectFromSize(365, 7, 180, 0), 130);
 }
 
 // Nearest samples of the image; enough to find one's way in a test.
@@ -191,8 +189,8 @@ void PreviewSession::fillThumbnail() {
 
 void PreviewSession::initialise(HWND window) {
     dialog = window;
-    installDialogLinks(*frame);
-    plugInState.frame = frame;
+    context->skinFrame = frame;
+    context->dialog = link;
     sizeClientArea(window);
     frameContext.windowDC = GetDC(window);
     const RECT status = rectFromSize(55, 626, 450, 14);
@@ -214,7 +212,7 @@ void PreviewSession::command(WPARAM code) {
         return;
     case 2300:
         if (previewCheck->getValue() == 0)
-            engineState.previewResetPending = 0;
+            job->engine.previewResetPending = 0;
         break;
     case 2400:
     case 2500: {
@@ -231,10 +229,13 @@ void PreviewSession::command(WPARAM code) {
     if (runFilter(*job) != resultSuccess)
         end();
     else
-        engineState.previewResetPending = 1;
+        job->engine.previewResetPending = 1;
 }
 
 void PreviewSession::paint() {
+    // the meter of a paint reports only a run made during it
+    if (previewArea)
+        previewArea->startTick = 0;
     frame->beginPaint();
     frame->paintAll();
     frame->endPaint();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugin/dialog/BusyIndicator.h"
+#include "plugin/dialog/DialogLinks.h"
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/ParameterSlider.h"
 #include "plugin/dialog/PreviewArea.h"
@@ -51,6 +52,7 @@ public:
     std::vector<int16_t> workA, workB;
     FrameContext frameContext;
     SkinFrame* frame = nullptr;
+    FrameDialogLink* link = nullptr;
     HWND dialog = nullptr;
     bool modal = false;
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "plugin/host/JobPasses.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 
@@ -52,18 +51,14 @@ std::vector<uint8_t> referenceRun(const TestImage& image, int originX, int origi
     auto job = std::make_unique<FilterJob>(&context);
     job->passCount = 6;
 
-    // the preview's engine state stays as it was
-    const EngineState savedEngine = engineState;
+    // a context without a dialog runs as the final run does; the preview's
+    // kernel stays as it was
     const auto savedKernel = std::make_unique<KernelTable>(kernelTable);
-    SkinFrame* savedFrame = plugInState.frame;
     std::vector<int16_t> workA(static_cast<size_t>(width) * height * 3), workB(workA.size());
-    engineState.workA = workA.data();
-    engineState.workB = workB.data();
-    plugInState.frame = nullptr;
+    job->engine.workA = workA.data();
+    job->engine.workB = workB.data();
     runFilter(*job);
     job->detach();
-    plugInState.frame = savedFrame;
-    engineState = savedEngine;
     kernelTable = *savedKernel;
     return result;
 }

@@ -1,6 +1,7 @@
-// The filter dialog opened through the entry point, as a host opens it, and
-// driven with the messages a user causes. The plug-in's code and resources are
-// linked into this program, so the tests can see its state and seams.
+// The filter dialog opened by the continue call, as a host's call opens it,
+// and driven with the messages a user causes. The plug-in's code and resources
+// are linked into this program, so the tests can see its state and give it
+// their own message box and shell.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin/dialog/FilterDialogStep.h"
 #include "plugin/dialog/MainDialog.h"
 #include "plugin/dialog/MainDialogRules.h"
 #include "plugin/dialog/Navigator.h"
@@ -19,13 +21,10 @@
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HostInstance.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/PlugInState.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
 #include "skin/ImageCheckBox.h"
 #include "skin/ShellOpen.h"
-
-extern "C" void ENTRYPOINT(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 
 namespace {
 
@@ -41,14 +40,51 @@ INT_PTR recordingShell(HWND, const char* target, int) {
     return 42;
 }
 
+std::vector<std::string> warnings;
+
+int WINAPI recordingMessageBox(HWND, const char* text, const char*, UINT) {
+    warnings.push_back(text);
+    return IDOK;
+}
+
+// The context of the continue call under test, while its dialog step runs.
+PlugInContext* openContext = nullptr;
+bool dialogLeftBehind = false;
+
+// The dialog step with this test's message box and shell: a small screen's
+// warning must not wait for a user, and no browser or help viewer starts.
+int16_t dialogStepUnderTest(PlugInContext& context) {
+    DialogServices services;
+    services.messageBox = recordingMessageBox;
+    services.openWithShell = recordingShell;
+    openContext = &context;
+    const int16_t result = runFilterDialog(context, services);
+    dialogLeftBehind = context.dialog != nullptr || context.skinFrame != nullptr;
+    openContext = nullptr;
+    return result;
+}
+
+// The dialog while it is open.
+MainDialog& openDialog() {
+    return *MainDialog::of(openContext->skinFrame->context->window);
+}
+
+FilterJob& openJob() {
+    return *openContext->job;
+}
+
 // The preview has painted and has nothing left to recompute.
 bool previewSettled() {
-    PreviewArea* area = mainDialog.previewArea;
+    if (!openContext || !openContext->skinFrame || !MainDialog::of(openContext->skinFrame->context->window))
+        return false;
+    PreviewArea* area = openDialog().controls.previewArea;
     return area && area->started && !area->recomputePending;
 }
 
 VOID CALLBACK playScript(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = mainFrameContext.window;
+    if (!previewSettled())
+        return;
+    HWND dialog = openDialog().frameContext.window;
     if (!dialog || !IsWindow(dialog) || !previewSettled() || nextStep >= script.size())
         return;
     if (script[nextStep](dialog))
@@ -69,7 +105,7 @@ void click(HWND dialog, int x, int y) {
 // Grabs the radius knob and drags it to value, a pixel at a time.
 Step dragRadiusTo(int value) {
     return [value](HWND dialog) {
-        const int from = mainDialog.radiusSlider->getValue();
+        const int from = openDialog().controls.radiusSlider->getValue();
         SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(625 + from, 421));
         const int direction = value > from ? 1 : -1;
         for (int x = from; x != value; x += direction)
@@ -123,31 +159,20 @@ std::vector<uint8_t> testPicture(int width, int height, int planes) {
     return pixels;
 }
 
-std::vector<std::string> warnings;
-
-int WINAPI recordingMessageBox(HWND, const char* text, const char*, UINT) {
-    warnings.push_back(text);
-    return IDOK;
-}
-
-class MainDialog : public ::testing::Test {
+class MainDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hostInstance = GetModuleHandleA(nullptr);
         script.clear();
         nextStep = 0;
         shellCalls.clear();
+        warnings.clear();
+        dialogLeftBehind = false;
+        // the help file opens through the module's opener
         savedShell = shellOpener;
         shellOpener = recordingShell;
-        // a small screen's warning must not wait for a user
-        warnings.clear();
-        savedMessageBox = dialogMessageBox;
-        dialogMessageBox = recordingMessageBox;
     }
-    void TearDown() override {
-        shellOpener = savedShell;
-        dialogMessageBox = savedMessageBox;
-    }
+    void TearDown() override { shellOpener = savedShell; }
 
     void describeImage(int width, int height) {
         input = testPicture(width, height, 3);
@@ -162,16 +187,16 @@ protected:
 
     // Start and continue as a host calls them, with the script playing in the dialog.
     int16_t runFilterSession() {
-        intptr_t data = 0;
-        int16_t result = 0x7FFF;
-        ENTRYPOINT(selectorStart, &record, &data, &result);
-        EXPECT_EQ(result, resultSuccess);
+        HostRequest request;
+        EXPECT_EQ(startFilter(record, request), resultSuccess);
         record.inData = input.data();
         record.outData = output.data();
         record.inRowBytes = record.outRowBytes = record.imageSize.h * 3;
         const UINT_PTR timer = SetTimer(nullptr, 0, 40, playScript);
-        ENTRYPOINT(selectorContinue, &record, &data, &result);
+        const ContinueSteps steps = {dialogStepUnderTest, runFilter};
+        const int16_t result = continueFilter(record, request, steps);
         KillTimer(nullptr, timer);
+        EXPECT_FALSE(dialogLeftBehind) << "the context still points at the closed dialog";
         EXPECT_EQ(nextStep, script.size()) << "the script did not play to its end";
         return result;
     }
@@ -183,15 +208,17 @@ protected:
         plain.inData = input.data();
         plain.outData = expected.data();
         plain.inRowBytes = plain.outRowBytes = plain.imageSize.h * 3;
-        startFilter(plain);
+        HostRequest request;
+        startFilter(plain, request);
         wantedRadius = radius;
-        const ContinueSteps steps = {[](PlugInContext& context) {
+        const ContinueSteps steps = {[](PlugInContext& context) -> int16_t {
                                          std::memcpy(context.block, defaultParameterBlock, parameterBlockSize);
                                          int position = firstValueBit;
                                          writeBits(context.block, position, 7, wantedRadius);
+                                         return resultSuccess;
                                      },
                                      runFilter};
-        EXPECT_EQ(continueFilter(plain, steps), resultSuccess);
+        EXPECT_EQ(continueFilter(plain, request, steps), resultSuccess);
         return expected;
     }
 
@@ -200,27 +227,26 @@ protected:
     FilterRecord record{};
     std::vector<uint8_t> input, output;
     ShellOpener savedShell = nullptr;
-    int(WINAPI* savedMessageBox)(HWND, const char*, const char*, UINT) = nullptr;
 };
-int MainDialog::wantedRadius = 0;
+int MainDialogTest::wantedRadius = 0;
 
-TEST_F(MainDialog, OpensWithTheFactoryPresetAndCancelLeavesTheImage) {
+TEST_F(MainDialogTest, OpensWithTheFactoryPresetAndCancelLeavesTheImage) {
     describeImage(300, 200);
     script = {check([] {
-                  EXPECT_EQ(mainDialog.radiusSlider->getValue(), 40);
-                  EXPECT_EQ(mainDialog.previewCheck->getValue(), 2);
-                  EXPECT_EQ(mainDialog.zoom100Check->getValue(), 2);
-                  EXPECT_EQ(mainDialog.zoom200Check->getValue(), 0);
-                  EXPECT_FALSE(mainDialog.detailSlider->visible);
+                  EXPECT_EQ(openDialog().controls.radiusSlider->getValue(), 40);
+                  EXPECT_EQ(openDialog().controls.previewCheck->getValue(), 2);
+                  EXPECT_EQ(openDialog().controls.zoom100Check->getValue(), 2);
+                  EXPECT_EQ(openDialog().controls.zoom200Check->getValue(), 0);
+                  EXPECT_FALSE(openDialog().controls.detailSlider->visible);
                   RECT client;
-                  GetClientRect(mainFrameContext.window, &client);
+                  GetClientRect(openDialog().frameContext.window, &client);
                   EXPECT_EQ(client.right, 905);
                   EXPECT_EQ(client.bottom, 643);
                   char caption[64];
-                  GetWindowTextA(mainFrameContext.window, caption, sizeof caption);
+                  GetWindowTextA(openDialog().frameContext.window, caption, sizeof caption);
                   EXPECT_NE(std::string(caption).find("1.40"), std::string::npos);
                   // the hidden preset list lists the factory preset
-                  HWND list = GetDlgItem(mainFrameContext.window, 1033);
+                  HWND list = GetDlgItem(openDialog().frameContext.window, 1033);
                   EXPECT_FALSE(IsWindowVisible(list));
                   char entry[64] = "";
                   SendMessageA(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
@@ -231,12 +257,11 @@ TEST_F(MainDialog, OpensWithTheFactoryPresetAndCancelLeavesTheImage) {
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
     EXPECT_EQ(std::memcmp(&record.inRect, &requested, sizeof requested), 0);
     EXPECT_EQ(std::memcmp(&record.outRect, &requested, sizeof requested), 0);
-    EXPECT_EQ(plugInState.frame, nullptr);
 }
 
-TEST_F(MainDialog, ApplyAfterADragSmoothsWithTheNewRadius) {
+TEST_F(MainDialogTest, ApplyAfterADragSmoothsWithTheNewRadius) {
     describeImage(240, 180);
-    script = {dragRadiusTo(60), check([] { EXPECT_EQ(mainDialog.radiusSlider->getValue(), 60); }), press(1)};
+    script = {dragRadiusTo(60), check([] { EXPECT_EQ(openDialog().controls.radiusSlider->getValue(), 60); }), press(1)};
     EXPECT_EQ(runFilterSession(), resultSuccess);
     const HostRect empty = {0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(&record.inRect, &empty, sizeof empty), 0);
@@ -245,12 +270,12 @@ TEST_F(MainDialog, ApplyAfterADragSmoothsWithTheNewRadius) {
     EXPECT_FALSE(output == engineResult(40));
 }
 
-TEST_F(MainDialog, SideButtonsStepThroughTheSettingsShown) {
+TEST_F(MainDialogTest, SideButtonsStepThroughTheSettingsShown) {
     describeImage(200, 150);
     auto shows = [](int radius) {
         return check([radius] {
-            EXPECT_EQ(mainDialog.radiusSlider->getValue(), radius);
-            EXPECT_EQ(packedRadius(plugInState.currentJob->lastRunBlock), radius);
+            EXPECT_EQ(openDialog().controls.radiusSlider->getValue(), radius);
+            EXPECT_EQ(packedRadius(openJob().lastRunBlock), radius);
         });
     };
     script = {dragRadiusTo(60), dragRadiusTo(80),  shows(80),   sideButton(XBUTTON1), shows(60),
@@ -258,31 +283,31 @@ TEST_F(MainDialog, SideButtonsStepThroughTheSettingsShown) {
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
-TEST_F(MainDialog, ZoomBoxesFlipTogether) {
+TEST_F(MainDialogTest, ZoomBoxesFlipTogether) {
     describeImage(200, 150);
     script = {[](HWND dialog) {
                   click(dialog, 627, 293);
                   return true;
               },
               check([] {
-                  EXPECT_EQ(mainDialog.zoom100Check->getValue(), 0);
-                  EXPECT_EQ(mainDialog.zoom200Check->getValue(), 2);
-                  EXPECT_EQ(engineState.zoom, 200);
+                  EXPECT_EQ(openDialog().controls.zoom100Check->getValue(), 0);
+                  EXPECT_EQ(openDialog().controls.zoom200Check->getValue(), 2);
+                  EXPECT_EQ(openJob().engine.zoom, 200);
               }),
               [](HWND dialog) {
                   click(dialog, 627, 293);
                   return true;
               },
               check([] {
-                  EXPECT_EQ(mainDialog.zoom100Check->getValue(), 2);
-                  EXPECT_EQ(mainDialog.zoom200Check->getValue(), 0);
-                  EXPECT_EQ(engineState.zoom, 100);
+                  EXPECT_EQ(openDialog().controls.zoom100Check->getValue(), 2);
+                  EXPECT_EQ(openDialog().controls.zoom200Check->getValue(), 0);
+                  EXPECT_EQ(openJob().engine.zoom, 100);
               }),
               press(2)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
-TEST_F(MainDialog, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
+TEST_F(MainDialogTest, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
     describeImage(200, 150);
     static std::vector<uint8_t>* source = nullptr;
     source = &input;
@@ -291,9 +316,9 @@ TEST_F(MainDialog, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
                   return true;
               },
               check([] {
-                  EXPECT_EQ(mainDialog.previewCheck->getValue(), 0);
+                  EXPECT_EQ(openDialog().controls.previewCheck->getValue(), 0);
                   // the display holds the source pixels, in the screen's blue-green-red once shown
-                  const PreviewArea* area = mainDialog.previewArea;
+                  const PreviewArea* area = openDialog().controls.previewArea;
                   ASSERT_NE(area->displayPixels, nullptr);
                   int differing = 0;
                   for (int y = 0; y < 150; ++y)
@@ -305,12 +330,12 @@ TEST_F(MainDialog, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
                   EXPECT_EQ(differing, 0);
               }),
               dragRadiusTo(50),
-              check([] { EXPECT_EQ(mainDialog.previewCheck->getValue(), 2); }),
+              check([] { EXPECT_EQ(openDialog().controls.previewCheck->getValue(), 2); }),
               press(2)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
-TEST_F(MainDialog, F1WritesTheHelpFileNextToThePlugInAndOpensIt) {
+TEST_F(MainDialogTest, F1WritesTheHelpFileNextToThePlugInAndOpensIt) {
     describeImage(120, 90);
     char folder[MAX_PATH];
     GetModuleFileNameA(nullptr, folder, MAX_PATH);
@@ -329,7 +354,25 @@ TEST_F(MainDialog, F1WritesTheHelpFileNextToThePlugInAndOpensIt) {
     DeleteFileA(helpPath.c_str());
 }
 
-TEST_F(MainDialog, TheHomePageLinkGoesThroughTheShell) {
+// The meter of a paint reports only a run made during that paint: a run
+// started outside any paint must not be timed by the next one.
+TEST_F(MainDialogTest, APaintWithoutARunLeavesTheMeterAsItWas) {
+    describeImage(120, 90);
+    script = {check([] {
+                  PreviewArea* area = openDialog().controls.previewArea;
+                  const std::string before = area->meterText;
+                  area->startTick = GetTickCount() - 250;
+                  HWND window = openDialog().frameContext.window;
+                  InvalidateRect(window, nullptr, FALSE);
+                  UpdateWindow(window);
+                  EXPECT_EQ(area->startTick, 0u);
+                  EXPECT_EQ(std::string(area->meterText), before);
+              }),
+              press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+}
+
+TEST_F(MainDialogTest, TheHomePageLinkGoesThroughTheShell) {
     describeImage(120, 90);
     script = {press(1029), press(2)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
@@ -342,7 +385,7 @@ TEST_F(MainDialog, TheHomePageLinkGoesThroughTheShell) {
 // the warning comes first, and the window never leaves the work area's top
 // left corner, so its caption stays in reach. GLISSADE_SCREEN (e.g. 800x600)
 // names the screen the test expects to run on.
-TEST_F(MainDialog, WindowStaysInsideTheWorkAreaOfAnyScreen) {
+TEST_F(MainDialogTest, WindowStaysInsideTheWorkAreaOfAnyScreen) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
     if (const char* expected = std::getenv("GLISSADE_SCREEN")) {
         ASSERT_EQ(std::to_string(screenWidth) + "x" + std::to_string(screenHeight), expected);
@@ -381,7 +424,7 @@ TEST_F(MainDialog, WindowStaysInsideTheWorkAreaOfAnyScreen) {
 }
 
 // Off a small screen Apply and Cancel are still in reach of the keyboard.
-TEST_F(MainDialog, EnterAppliesAndEscCancels) {
+TEST_F(MainDialogTest, EnterAppliesAndEscCancels) {
     struct Case {
         WPARAM key;
         int16_t result;

@@ -14,7 +14,7 @@ for size in "$@"; do
     mkdir -p "$WINEPREFIX"
     GLISSADE_SCREEN="$size" xvfb-run -a -s "-screen 0 ${size}x24" sh -c '
         "$1" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-        timeout 300 "$1" "$2" --gtest_filter="MainDialog.WindowStaysInsideTheWorkAreaOfAnyScreen:MainDialog.EnterAppliesAndEscCancels"
+        timeout 300 "$1" "$2" --gtest_filter="MainDialogTest.WindowStaysInsideTheWorkAreaOfAnyScreen:MainDialogTest.EnterAppliesAndEscCancels"
         code=$?
         /usr/lib/wine/wineserver -w
         exit $code' sh "$wine" "$tests" >"$work/$size.log" 2>&1 || status=1

@@ -1,4 +1,4 @@
-// The frame: painting, mouse routing, ownership, and the plug-in's folder record.
+// The frame: painting, mouse routing, ownership, and registry writes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,13 +10,6 @@
 
 #include "SkinTestWindow.h"
 #include "skin/Registry.h"
-
-// The plug-in's context as far as these tests need it; the toolkit only sees
-// the declared type.
-struct PlugInContext {
-    SkinFrame* skinFrame = nullptr;
-    int previewStartTick = 1234;
-};
 
 namespace {
 
@@ -92,7 +85,7 @@ TEST(SkinFrameLifetime, DestructorDeletesControlsAndGivesBackTheBackground) {
     FrameContext context;
     const int inUse = bitmapCacheEntriesInUse();
     HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
-    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr), nullptr);
+    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr));
     frame->attach(window, 117, 120, nullptr);
     EXPECT_EQ(frame->frameRect.right, 100);
     EXPECT_EQ(frame->frameRect.bottom, 80);
@@ -112,14 +105,14 @@ TEST(SkinFrameLifetime, DestructorDeletesControlsAndGivesBackTheBackground) {
 TEST(SkinFrameLifetime, LaterAttachKeepsTheFontsAndCursor) {
     FrameContext first, second;
     HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    SkinFrame* a = new SkinFrame(&first, GetModuleHandleA(nullptr), nullptr);
+    SkinFrame* a = new SkinFrame(&first, GetModuleHandleA(nullptr));
     a->attach(window, 117, 120, nullptr);
     const SkinModule made = skinModule;
     EXPECT_NE(made.normalFont, nullptr);
     EXPECT_NE(made.underlinedFont, nullptr);
     EXPECT_NE(made.linkCursor, nullptr) << "cursor 120 comes from the module's resources";
     delete a;
-    SkinFrame* b = new SkinFrame(&second, GetModuleHandleA(nullptr), nullptr);
+    SkinFrame* b = new SkinFrame(&second, GetModuleHandleA(nullptr));
     b->attach(window, 117, 32512, nullptr);
     EXPECT_EQ(skinModule.normalFont, made.normalFont);
     EXPECT_EQ(skinModule.underlinedFont, made.underlinedFont);
@@ -128,7 +121,7 @@ TEST(SkinFrameLifetime, LaterAttachKeepsTheFontsAndCursor) {
     DestroyWindow(window);
 }
 
-// ---- the plug-in's folder record ---------------------------------------------
+// ---- registry writes ---------------------------------------------------------
 
 constexpr const char* makerKey = "Software\\Oakhurst";
 
@@ -149,90 +142,31 @@ void deleteValue(HKEY hive, const char* name) {
     }
 }
 
-std::string moduleFolder() {
-    char path[400] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path - 1);
-    std::string text = path;
-    return text.substr(0, text.rfind('\\') + 1);
-}
-
-struct HookLog {
-    static SkinFrame* lastFrame;
-    static int paints;
-};
-SkinFrame* HookLog::lastFrame = nullptr;
-int HookLog::paints = 0;
-
-class PlugInFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
-            deleteValue(hive, "PluginsDir");
-        plugInHooks.frameChanged = [](PlugInContext* plugIn, SkinFrame* frame) {
-            plugIn->skinFrame = frame;
-            HookLog::lastFrame = frame;
-        };
-        plugInHooks.paintStarting = [](PlugInContext* plugIn) {
-            plugIn->previewStartTick = 0;
-            ++HookLog::paints;
-        };
-    }
-    void TearDown() override {
-        plugInHooks = PlugInHooks{};
-        // leave no folder behind for the installer's scan to find
-        for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
-            deleteValue(hive, "PluginsDir");
-    }
-};
-
-TEST_F(PlugInFrameTest, RecordsTheModuleFolderInBothHives) {
-    PlugInContext plugIn;
+// The toolkit serves the installer as well as the plug-in: a frame itself
+// records nothing in the maker's key.
+TEST(FrameRegistry, AFrameWritesNothing) {
+    for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        deleteValue(hive, "PluginsDir");
     FrameContext context;
-    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr), &plugIn);
-    EXPECT_EQ(plugIn.skinFrame, frame);
-    EXPECT_EQ(context.plugIn, &plugIn);
-
-    const std::string folder = moduleFolder();
-    ASSERT_GT(folder.size(), 3u);
-    for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        DWORD type = 0;
-        const std::string stored = readValue(hive, "PluginsDir", type);
-        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-        // stored without a terminating zero, ending in the backslash
-        EXPECT_EQ(stored, folder);
-        EXPECT_EQ(stored.back(), '\\');
-    }
-    delete frame;
-    EXPECT_EQ(plugIn.skinFrame, nullptr);
-}
-
-TEST_F(PlugInFrameTest, FrameWithoutPlugInWritesNothing) {
-    FrameContext context;
-    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr), nullptr);
-    EXPECT_EQ(context.plugIn, nullptr);
+    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr));
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         DWORD type = 0;
         EXPECT_EQ(readValue(hive, "PluginsDir", type), "<none>");
     }
-    EXPECT_NE(HookLog::lastFrame, frame);
     delete frame;
 }
 
-TEST_F(PlugInFrameTest, EveryPaintClearsThePreviewTick) {
-    PlugInContext plugIn;
+TEST(FramePaint, ThePaintHoldsTheWindowDCUntilItEnds) {
     FrameContext context;
     HWND window = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
-    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr), &plugIn);
+    SkinFrame* frame = new SkinFrame(&context, GetModuleHandleA(nullptr));
     frame->attach(window, 117, 120, nullptr);
-    HookLog::paints = 0;
     InvalidateRect(window, nullptr, FALSE);
     frame->beginPaint();
-    EXPECT_EQ(plugIn.previewStartTick, 0);
     EXPECT_NE(context.windowDC, nullptr);
     frame->paintAll();
     frame->endPaint();
     EXPECT_EQ(context.windowDC, nullptr);
-    EXPECT_EQ(HookLog::paints, 1);
     delete frame;
     DestroyWindow(window);
 }

@@ -51,7 +51,7 @@ void SkinWindowTest::SetUp() {
     posted.clear();
     window = createTestWindow();
     ASSERT_NE(window, nullptr);
-    frame = new SkinFrame(&context, GetModuleHandleA(nullptr), nullptr);
+    frame = new SkinFrame(&context, GetModuleHandleA(nullptr));
     activeFrame = frame;
     // set-up as a dialog does it: controls load their bitmaps with the window's DC
     context.windowDC = GetDC(window);

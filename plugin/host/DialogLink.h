@@ -1,0 +1,24 @@
+// What the filter dialog lends the portable core while it is open: the values
+// of its controls and its preview. The dialog puts itself in the context's
+// `dialog` for as long as it is open; tests put their own. Portable: no
+// Windows header.
+#pragma once
+
+#include <cstdint>
+
+class FilterJob;
+
+class DialogLink {
+public:
+    virtual ~DialogLink() = default;
+
+    // The value of the control at a list position of the dialog; false when it has none.
+    virtual bool readControl(int index, int32_t& value) = 0;
+    virtual void writeControl(int index, int32_t value) = 0;
+    // The preview path of runFilter, taken while the context has a preview area.
+    virtual int16_t runPreview(FilterJob& job) = 0;
+    // The preview mode of prepareRun: the display's rows and columns, the
+    // region, and the origin and zoom from the navigator (marking the kernel
+    // table dirty when the origin moved).
+    virtual void placeRegion(FilterJob& job) = 0;
+};
