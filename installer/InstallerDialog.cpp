@@ -131,7 +131,7 @@ INT_PTR onSkinCommand(InstallerState& installer, HWND window, WPARAM command) {
         SendMessageA(window, WM_COMMAND, IDOK, 0);
         return TRUE;
     case linkCommand:
-        openWithShell(window, installerWebPage, SW_SHOWMAXIMIZED);
+        installer.services.openWithShell(window, installerWebPage, SW_SHOWMAXIMIZED);
         return TRUE;
     case componentCommand:
         onComponentChanged(installer, window);

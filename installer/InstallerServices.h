@@ -1,11 +1,12 @@
-// What the installer asks of the system through a seam: the folder browser
-// and message boxes. The defaults call the shell and MessageBoxA; tests give
-// the installer answers of their own when they make it.
+// What the installer asks of the system through a seam: the folder browser,
+// message boxes and opening its web page. The defaults call the shell and
+// MessageBoxA; tests give the installer answers of their own when they make it.
 #pragma once
 
 #include <windows.h>
 
 #include "installer/FolderBrowser.h"
+#include "skin/ShellOpen.h"
 
 using MessageBoxCall = int (*)(HWND owner, const char* text, const char* caption, UINT type);
 
@@ -14,4 +15,5 @@ int systemMessageBox(HWND owner, const char* text, const char* caption, UINT typ
 struct InstallerServices {
     FolderBrowser browseForFolder = shellFolderBrowser;
     MessageBoxCall showMessageBox = systemMessageBox;
+    ShellOpener openWithShell = ::openWithShell;
 };

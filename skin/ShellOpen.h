@@ -1,5 +1,6 @@
-// Opening documents and web pages through the shell, behind a seam: tests put
-// their own opener in place and never start a browser or help viewer.
+// Opening documents and web pages through the shell. Dialogs are given an
+// opener when they are made, so tests can give their own and never start a
+// browser or help viewer.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,5 @@
 // shown as showCommand; returns the shell's result (above 32 is success).
 using ShellOpener = INT_PTR (*)(HWND owner, const char* target, int showCommand);
 
-// The opener in use; the default calls ShellExecuteA.
-extern ShellOpener shellOpener;
-
+// The shell's own opener (ShellExecuteA).
 INT_PTR openWithShell(HWND owner, const char* target, int showCommand);

@@ -140,7 +140,7 @@ void MainDialog::runCommand(HWND window, WPARAM code) {
             restoreSettings(*job, code == commandRedo);
         return;
     case commandHelp:
-        openHelpFile(frameContext.instance, window);
+        openHelpFile(frameContext.instance, window, services.openWithShell);
         return;
     case commandHomePage:
         services.openWithShell(window, homePageAddress, SW_SHOWMAXIMIZED);

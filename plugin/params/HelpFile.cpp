@@ -9,8 +9,11 @@
 namespace {
 
 constexpr int carriedNameLimit = 260;
-// The resource name of the last carried file written; the help file to open.
-char lastCarriedName[carriedNameLimit] = "";
+
+// The resource name of the last carried file written: the help file to open.
+struct LastCarried {
+    char name[carriedNameLimit] = "";
+};
 
 ResourceBytes loadCarried(HMODULE instance, const char* name) {
     return moduleResource(instance, name, MAKEINTRESOURCEA(carriedResourceType));
@@ -59,11 +62,12 @@ bool placeCarried(HMODULE instance, const char* name, const char* folder) {
 
 // Resource enumeration callback: writes one carried resource to a file, next
 // to the plug-in or else in the maker's common data folder.
-BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR /*type*/, LPSTR name, LONG_PTR) {
+BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR /*type*/, LPSTR name, LONG_PTR last) {
     // carried files are stored under names; a name that does not fit cannot be a file name
-    if (IS_INTRESOURCE(name) || std::strlen(name) >= sizeof lastCarriedName)
+    char* lastName = reinterpret_cast<LastCarried*>(last)->name;
+    if (IS_INTRESOURCE(name) || std::strlen(name) >= static_cast<size_t>(carriedNameLimit))
         return FALSE;
-    std::strcpy(lastCarriedName, name);
+    std::strcpy(lastName, name);
     if (!loadCarried(instance, name).data)
         return FALSE;
     char folder[helpPathLength];
@@ -74,11 +78,11 @@ BOOL CALLBACK writeCarriedFile(HMODULE instance, LPCSTR /*type*/, LPSTR name, LO
 
 // Opens the copy in folder after making sure it holds the carried bytes; an
 // absent copy is not created here, so writing keeps its order of folders.
-INT_PTR openVerifiedCopy(HMODULE instance, HWND owner, const char* folder, const char* name) {
+INT_PTR openVerifiedCopy(HMODULE instance, HWND owner, const char* folder, const char* name, ShellOpener open) {
     char path[carriedPathLength];
     if (!carriedFilePath(folder, name, path) || !fileExists(path) || !placeCarried(instance, name, folder))
         return 0;
-    return openWithShell(owner, path, SW_SHOWMAXIMIZED);
+    return open(owner, path, SW_SHOWMAXIMIZED);
 }
 
 }  // namespace
@@ -118,16 +122,17 @@ bool commonDataFolder(char* path, bool withSeparator) {
     return finishFolder(path, withSeparator);
 }
 
-void openHelpFile(HINSTANCE instance, HWND owner) {
-    lastCarriedName[0] = '\0';
-    if (!EnumResourceNamesA(instance, MAKEINTRESOURCEA(carriedResourceType), writeCarriedFile, 0))
+void openHelpFile(HINSTANCE instance, HWND owner, ShellOpener open) {
+    LastCarried last;
+    if (!EnumResourceNamesA(instance, MAKEINTRESOURCEA(carriedResourceType), writeCarriedFile,
+                            reinterpret_cast<LONG_PTR>(&last)))
         return;
-    if (!loadCarried(instance, lastCarriedName).data)
+    if (!loadCarried(instance, last.name).data)
         return;
     char folder[helpPathLength];
-    if (commonDataFolder(folder, true) && openVerifiedCopy(instance, owner, folder, lastCarriedName) > 32)
+    if (commonDataFolder(folder, true) && openVerifiedCopy(instance, owner, folder, last.name, open) > 32)
         return;
     // the copy next to the plug-in; what the shell answers here is not checked
     if (moduleFolder(instance, folder, true))
-        openVerifiedCopy(instance, owner, folder, lastCarriedName);
+        openVerifiedCopy(instance, owner, folder, last.name, open);
 }

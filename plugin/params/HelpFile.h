@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "skin/ShellOpen.h"
+
 constexpr int helpPathLength = 400;
 
 // The folder of the module file of instance into path (helpPathLength
@@ -17,5 +19,5 @@ bool commonDataFolder(char* path, bool withSeparator);
 // Writes out the carried files, each next to the plug-in or else in the
 // maker's common data folder (a copy already there is kept only when its bytes
 // equal the resource's), and asks the shell to open the help file, the copy
-// in the common data folder first.
-void openHelpFile(HINSTANCE instance, HWND owner);
+// in the common data folder first, with open.
+void openHelpFile(HINSTANCE instance, HWND owner, ShellOpener open);

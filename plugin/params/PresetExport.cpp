@@ -65,7 +65,8 @@ bool exportUserPresets(HWND dialog, const PresetPrompts& prompts, const char* ke
     char file[exportPathSize];
     char fileTitle[exportPathSize] = "";
     proposeFileName(keyPath, file);
-    const char* lastFolder = readMakerString(makerRegistryKey, exportFolderValue);
+    char lastFolder[makerStringSize] = "";
+    readMakerString(makerRegistryKey, exportFolderValue, lastFolder);
     OPENFILENAMEA request = {};
     request.lStructSize = sizeof request;
     request.hwndOwner = dialog;

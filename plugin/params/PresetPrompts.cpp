@@ -7,8 +7,8 @@ int systemMessageBox(HWND owner, const char* text, const char* caption, UINT sty
 // The common dialog library is loaded when an export first needs it.
 BOOL systemSaveFile(OPENFILENAMEA* request) {
     using Chooser = BOOL(WINAPI*)(OPENFILENAMEA*);
-    static HMODULE library = LoadLibraryA("comdlg32.dll");
-    static Chooser chooser =
+    static const HMODULE library = LoadLibraryA("comdlg32.dll");
+    static const Chooser chooser =
         library ? reinterpret_cast<Chooser>(reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameA")))
                 : nullptr;
     return chooser ? chooser(request) : FALSE;

@@ -6,8 +6,6 @@
 
 namespace {
 
-char makerString[makerStringSize] = "";
-
 LONG deleteValue(HKEY root, const char* subkey, const char* name) {
     HKEY key = nullptr;
     LONG code = RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, &key);
@@ -58,23 +56,23 @@ LONG accessRegistryValue(HKEY root, const char* subkey, char* name, uint8_t* dat
     return code;
 }
 
-const char* readMakerString(const char* subkey, const char* valueName) {
+const char* readMakerString(const char* subkey, const char* valueName, char* text) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return makerString;
+        return text;
     // text is stored without its terminating zero, though some readers append one
-    char text[makerStringSize + 1];
+    char read[makerStringSize + 1];
     DWORD length = makerStringSize;
-    const LONG code = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &length);
+    const LONG code = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(read), &length);
     RegCloseKey(key);
     if (code != ERROR_SUCCESS)
-        return makerString;
-    text[length] = '\0';
-    // a text that leaves no room for the zero in the module buffer is not taken
-    const size_t textLength = std::strlen(text);
+        return text;
+    read[length] = '\0';
+    // a text that leaves no room for the zero in the caller's buffer is not taken
+    const size_t textLength = std::strlen(read);
     if (textLength < static_cast<size_t>(makerStringSize))
-        std::memcpy(makerString, text, textLength + 1);
-    return makerString;
+        std::memcpy(text, read, textLength + 1);
+    return text;
 }
 
 void writeMakerString(const char* valueName, const char* text) {

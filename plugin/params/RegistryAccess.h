@@ -17,10 +17,10 @@ constexpr int makerStringSize = 400;
 LONG accessRegistryValue(HKEY root, const char* subkey, char* name, uint8_t* data, int mode, int size,
                          DWORD* dataLength = nullptr);
 
-// A text value below HKEY_CURRENT_USER, kept in a module buffer of
-// makerStringSize bytes that holds its previous content when the value cannot
-// be read in full.
-const char* readMakerString(const char* subkey, const char* valueName);
+// A text value below HKEY_CURRENT_USER into text, a buffer of makerStringSize
+// bytes that keeps its previous content when the value cannot be read in full;
+// returns text.
+const char* readMakerString(const char* subkey, const char* valueName, char* text);
 
 // Writes text as valueName under the maker's key, in both hives.
 void writeMakerString(const char* valueName, const char* text);

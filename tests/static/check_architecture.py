@@ -8,7 +8,8 @@ every extern declaration of the product's sources and fails when
 - folders depend on each other, directly or through others, in a circle that
   is not on the list of circles still being taken apart (and a listed circle
   that is gone must leave the list),
-- a header declares a mutable module-wide variable that is not on the list
+- a header declares, or a source file defines at file scope or as a static
+  inside a function, a mutable module-wide variable that is not on the list
   (and a listed one that is gone must leave the list).
 
     check_architecture.py SOURCE_ROOT
@@ -34,13 +35,26 @@ KNOWN_CIRCLES = set()
 # what must outlive a call (the module handle, the bitmap cache, the kernel
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
-    "bitmapCache", "hostInstance", "kernelTable", "shellOpener", "skinModule",
+    "bitmapCache", "hostInstance", "kernelTable", "skinModule", "startRequest",
+    # the engine's processor and thread settings and its plan of the kernel
+    "choice", "innermost", "plan", "planned", "threadSetting",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 # "extern Type name;" or "extern Type (*name)(...);", but neither functions,
 # constants nor extern "C" blocks.
 EXTERN = re.compile(r"^\s*extern\s+(?!\"C\")(?!const\b)(?!constexpr\b)([^;{]*);", re.MULTILINE)
+# A definition at file scope (the sources do not indent namespace bodies):
+# "Type name;", "Type name[N] = ...;", "static Type name = ...;", but no
+# constant, alias, type, function or statement.
+FILE_SCOPE = re.compile(
+    r"^(?!(?:const|constexpr|using|typedef|struct|class|enum|union|namespace|template|extern|return|"
+    r"static_assert|inline|friend|public|private|protected|case|default|goto)\b)(?:static\s+)?"
+    r"(?!const\b|constexpr\b)[A-Za-z_][\w:<>,]*(?:\s*[*&])*\s+[*&]*(\w+)\s*(?:\[[^\]]*\])*\s*(?:=[^;]*|\{[^;]*\})?;",
+    re.MULTILINE)
+# A static variable inside a function that is not a constant.
+FUNCTION_STATIC = re.compile(r"^\s+static\s+(?!const\b|constexpr\b|inline\b)[^;(=]*?(\w+)\s*(?:\[[^\]]*\])*\s*(?:=|;|\{)",
+                             re.MULTILINE)
 
 
 def folder_of(path, root):
@@ -75,6 +89,19 @@ def sources(root):
         for path in sorted((root / folder).rglob("*")):
             if path.suffix in (".h", ".cpp"):
                 yield path
+    # the entry point, above the folders
+    yield from sorted((root / "plugin").glob("*.cpp"))
+
+
+def defined_variables(text):
+    """Mutable variables a source file defines at file scope or as function statics."""
+    names = []
+    for match in FILE_SCOPE.finditer(text):
+        # a declaration whose name is followed by a parameter list is a function
+        if "(" not in match.group(0).split("=")[0]:
+            names.append(match.group(1))
+    names += FUNCTION_STATIC.findall(text)
+    return names
 
 
 def check(root):
@@ -91,14 +118,16 @@ def check(root):
             if other in FORBIDDEN.get(folder, []):
                 problems.append(f"{path.relative_to(root)} includes {target}: {folder} must not use {other}")
             edges.setdefault(folder, {}).setdefault(other, path.relative_to(root).as_posix())
+        found = []
         if path.suffix == ".h":
-            for declaration in EXTERN.findall(text):
-                name = declared_variable(declaration)
-                if name:
-                    variables.add(name)
-                    if name not in KNOWN_MODULE_VARIABLES:
-                        problems.append(f"{path.relative_to(root)}: new module-wide variable '{name}'; "
-                                        "pass it to those who need it instead")
+            found = [name for name in map(declared_variable, EXTERN.findall(text)) if name]
+        elif path.suffix == ".cpp":
+            found = defined_variables(text)
+        for name in found:
+            variables.add(name)
+            if name not in KNOWN_MODULE_VARIABLES:
+                problems.append(f"{path.relative_to(root)}: new module-wide variable '{name}'; "
+                                "pass it to those who need it instead")
 
     # folders that reach each other, directly or through others
     reach = {a: set(targets) for a, targets in edges.items()}

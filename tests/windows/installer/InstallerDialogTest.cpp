@@ -51,6 +51,7 @@ InstallerServices answeredServices() {
     InstallerServices services;
     services.browseForFolder = answerBrowser;
     services.showMessageBox = recordMessageBox;
+    services.openWithShell = recordShell;
     return services;
 }
 
@@ -89,7 +90,6 @@ int lowestTextRow(const Screenshot& shot) {
 class InstallerDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        shellOpener = recordShell;
         browserAnswers.clear();
         browserOpened = 0;
         shellCalls.clear();

@@ -168,11 +168,7 @@ protected:
         shellCalls.clear();
         warnings.clear();
         dialogLeftBehind = false;
-        // the help file opens through the module's opener
-        savedShell = shellOpener;
-        shellOpener = recordingShell;
     }
-    void TearDown() override { shellOpener = savedShell; }
 
     void describeImage(int width, int height) {
         input = testPicture(width, height, 3);
@@ -226,7 +222,6 @@ protected:
     PlatformData platform = {nullptr};
     FilterRecord record{};
     std::vector<uint8_t> input, output;
-    ShellOpener savedShell = nullptr;
 };
 int MainDialogTest::wantedRadius = 0;
 

@@ -87,12 +87,9 @@ protected:
         ASSERT_NE(module, nullptr);
         help = carriedHelp(module);
         ASSERT_GT(help.size(), 1000u);
-        savedOpener = shellOpener;
-        shellOpener = recordingOpener;
         openedFiles.clear();
     }
     void TearDown() override {
-        shellOpener = savedOpener;
         if (module)
             FreeLibrary(module);
         removeFolder(folder);
@@ -104,11 +101,10 @@ protected:
 
     std::string folder, pluginCopy, help;
     HMODULE module = nullptr;
-    ShellOpener savedOpener = nullptr;
 };
 
 TEST_F(HelpFile, IsWrittenNextToThePlugInAndOpenedThere) {
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     EXPECT_EQ(readFile(nextToPlugin()), help);
     ASSERT_EQ(openedFiles.size(), 1u);
     EXPECT_EQ(openedFiles[0], nextToPlugin());
@@ -118,13 +114,13 @@ TEST_F(HelpFile, IsWrittenNextToThePlugInAndOpenedThere) {
 }
 
 TEST_F(HelpFile, AnEqualCopyIsNotWrittenAgain) {
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     HANDLE file = CreateFileA(nextToPlugin().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     FILETIME before, after;
     GetFileTime(file, nullptr, nullptr, &before);
     CloseHandle(file);
     Sleep(1100);
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     file = CreateFileA(nextToPlugin().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     GetFileTime(file, nullptr, nullptr, &after);
     CloseHandle(file);
@@ -134,20 +130,20 @@ TEST_F(HelpFile, AnEqualCopyIsNotWrittenAgain) {
 
 TEST_F(HelpFile, ACopyWithOtherBytesIsReplacedEvenAtTheSameSize) {
     writeText(nextToPlugin(), "short");
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     EXPECT_EQ(readFile(nextToPlugin()), help);
 
     std::string forged = help;
     forged[forged.size() / 2] ^= 0x5A;
     writeText(nextToPlugin(), forged);
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     EXPECT_EQ(readFile(nextToPlugin()), help);
 }
 
 TEST_F(HelpFile, GoesToTheCommonFolderWhenThePlugInFolderCannotTakeIt) {
     // a folder in the way of the file makes it impossible to write there
     ASSERT_TRUE(CreateDirectoryA(nextToPlugin().c_str(), nullptr));
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     EXPECT_EQ(readFile(inCommonFolder()), help);
     ASSERT_EQ(openedFiles.size(), 1u);
     EXPECT_EQ(openedFiles[0], inCommonFolder());
@@ -158,7 +154,7 @@ TEST_F(HelpFile, TheCommonCopyIsOpenedFirstAndOnlyWithTheCarriedBytes) {
     std::string planted = help;
     planted[100] ^= 0x01;
     writeText(inCommonFolder(), planted);
-    openHelpFile(module, nullptr);
+    openHelpFile(module, nullptr, recordingOpener);
     // a planted file of the right size is rewritten before the shell sees it
     EXPECT_EQ(readFile(inCommonFolder()), help);
     EXPECT_EQ(readFile(nextToPlugin()), help);

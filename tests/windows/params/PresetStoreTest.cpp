@@ -209,12 +209,13 @@ TEST(RegistryAccess, MakerStringKeepsItsTextWhenAValueCannotBeRead) {
                    static_cast<DWORD>(tooLong.size()));
     RegCloseKey(opened);
 
-    EXPECT_STREQ(readMakerString(key, "Dir"), "C:\\x\\");
-    EXPECT_STREQ(readMakerString(key, "Missing"), "C:\\x\\");
-    EXPECT_STREQ(readMakerString(key, "Long"), "C:\\x\\");
-    EXPECT_STREQ(readMakerString("Software\\Oakhurst\\NoSuchKey", "Dir"), "C:\\x\\");
-    EXPECT_EQ(std::string(readMakerString(key, "Fits")), fits);
-    EXPECT_EQ(std::string(readMakerString(key, "Long")), fits);
+    char text[makerStringSize] = "";
+    EXPECT_STREQ(readMakerString(key, "Dir", text), "C:\\x\\");
+    EXPECT_STREQ(readMakerString(key, "Missing", text), "C:\\x\\");
+    EXPECT_STREQ(readMakerString(key, "Long", text), "C:\\x\\");
+    EXPECT_STREQ(readMakerString("Software\\Oakhurst\\NoSuchKey", "Dir", text), "C:\\x\\");
+    EXPECT_EQ(std::string(readMakerString(key, "Fits", text)), fits);
+    EXPECT_EQ(std::string(readMakerString(key, "Long", text)), fits);
     RegDeleteKeyA(HKEY_CURRENT_USER, key);
 }
 
