@@ -33,11 +33,13 @@ void plainPass(const FilterJob& job, int pass, int threads) {
         helper.join();
 }
 
-void rowPasses(FilterJob& job, int chunkRows) {
-    EngineThreads threads;
+void rowPasses(FilterJob& job, int threadCount, int chunkRows) {
+    EngineThreads threads(threadCount);
+    job.engine.threads = &threads;
     for (job.pass = 0; job.pass < smoothingPassCount; ++job.pass)
         for (int row = 0; row < job.regionHeight; row += chunkRows)
             processRows(job, row, std::min(row + chunkRows, job.regionHeight));
+    job.engine.threads = nullptr;
 }
 
 void placeImage(const Image& image, WorkBuffers& buffers, EngineState& engine) {
@@ -64,12 +66,11 @@ void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffe
     job.regionHeight = image.height;
     kernelTable.prepare(radiusTermOf(radius), 0, image.width, image.height);
     kernelTable.dirty = 1;
-    setEngineThreadCount(how.threads);
     if (how.plain) {
         for (int pass = 0; pass < smoothingPassCount; ++pass)
             plainPass(job, pass, how.threads);
     } else {
-        rowPasses(job, how.chunkRows);
+        rowPasses(job, how.threads, how.chunkRows);
     }
     job.detach();
 }

@@ -93,8 +93,7 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
     preview.fast = bestOf([&] { runDirectly(image, radius, rows, buffers, previewOutput); return true; }, image);
     Line final = preview;
     final.how = "final";
-    setEngineThreadCount(threads);
-    const SmoothSettings settings = {radius, 0};
+    const SmoothSettings settings = {radius, 0, threads};
     final.fast = bestOf(
         [&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, finalOutput) == resultSuccess; }, image);
     preview.same = !withPlain || previewOutput.pixels == plainOutput.pixels;
@@ -109,9 +108,8 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
 // What handing a pass to the helpers costs: the mean time of a round in
 // which every thread does nothing.
 void printWakeUpCost(int threads) {
-    setEngineThreadCount(threads);
-    EngineThreads run;
-    RowWorkers* workers = EngineThreads::workers();
+    EngineThreads run(threads);
+    RowWorkers* workers = run.workers();
     if (!workers)
         return;
     const int rounds = 2000;
@@ -144,8 +142,7 @@ int previewOnly(int radius, int threads, int runs) {
 int finalOnly(int radius, int threads, int runs, int width, int height) {
     const Image image = syntheticPhoto(width, height);
     Image output = image;
-    setEngineThreadCount(threads);
-    const SmoothSettings settings = {radius, 0};
+    const SmoothSettings settings = {radius, 0, threads};
     for (int run = 0; run < runs; ++run) {
         const Timing timing =
             timed([&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess; });
@@ -169,8 +166,8 @@ int main(int argc, char** argv) {
     const char* buildType = GLISSADE_BUILD_TYPE;
     std::printf("build type: %s, row kernels: %s, cores: %u\n",
                 buildType[0] ? buildType : "(none: unoptimised, figures are not meaningful)",
-                levelName(activeKernelLevel()), std::thread::hardware_concurrency());
-    const int cores = engineThreadCount();
+                levelName(fastestKernelLevel()), std::thread::hardware_concurrency());
+    const int cores = processorThreads();
     printWakeUpCost(cores);
     const Image images[] = {syntheticPhoto(600, 600), syntheticPhoto(5000, 3000)};
     std::printf("%-11s %-7s %6s %7s %11s %7s %10s %7s %8s\n", "image", "run", "radius", "threads", "plain (ms)",

@@ -1,37 +1,29 @@
 #include "EngineThreads.h"
 
-namespace {
+#include <thread>
 
-// Scopes nest (a preview run may start inside a dialog step); the innermost one is used.
-EngineThreads* innermost = nullptr;
-
-}  // namespace
-
-EngineThreads::EngineThreads() : outer_(innermost) {
-    innermost = this;
-}
+EngineThreads::EngineThreads(int threads) : threads_(threads > 0 ? threads : processorThreads()) {}
 
 EngineThreads::~EngineThreads() {
-    innermost = outer_;
-    // the helpers are joined here, by the thread that runs the filter
+    // the helpers are joined here, by the thread that made them
     workers_.reset();
 }
 
-bool EngineThreads::active() {
-    return innermost != nullptr;
-}
-
 RowWorkers* EngineThreads::workers() {
-    if (!innermost || engineThreadCount() < 2)
+    if (threads_ < 2)
         return nullptr;
-    if (!innermost->workers_)
-        innermost->workers_ = std::make_unique<RowWorkers>(engineThreadCount() - 1);
-    return innermost->workers_.get();
+    if (!workers_)
+        workers_ = std::make_unique<RowWorkers>(threads_ - 1);
+    return workers_.get();
 }
 
-std::vector<RowScratch>& EngineThreads::scratch(int threads, std::vector<RowScratch>& local) {
-    std::vector<RowScratch>& kept = innermost ? innermost->scratch_ : local;
-    if (static_cast<int>(kept.size()) < threads)
-        kept.resize(threads);
-    return kept;
+std::vector<RowScratch>& EngineThreads::scratch(int threads) {
+    if (static_cast<int>(scratch_.size()) < threads)
+        scratch_.resize(threads);
+    return scratch_;
+}
+
+int processorThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
 }

@@ -1,4 +1,4 @@
-// Picks the row kernels once, by what the processor offers.
+// The row kernels of a level, and the levels the processor offers.
 #include "RowKernels.h"
 
 namespace {
@@ -27,38 +27,20 @@ const RowKernels& kernelsFor(KernelLevel) {
 }
 #endif
 
-KernelLevel fastestLevel() {
-    if (processorHas(KernelLevel::avx2))
-        return KernelLevel::avx2;
-    return processorHas(KernelLevel::sse2) ? KernelLevel::sse2 : KernelLevel::portable;
-}
-
-// Zero-filled until the first run looks at the processor.
-struct Choice {
-    bool made;
-    KernelLevel level;
-};
-Choice choice;
-
 }  // namespace
 
 bool kernelLevelAvailable(KernelLevel level) {
     return processorHas(level);
 }
 
-KernelLevel activeKernelLevel() {
-    if (!choice.made)
-        choice = {true, fastestLevel()};
-    return choice.level;
+KernelLevel fastestKernelLevel() {
+    static const KernelLevel fastest = processorHas(KernelLevel::avx2)   ? KernelLevel::avx2
+                                       : processorHas(KernelLevel::sse2) ? KernelLevel::sse2
+                                                                         : KernelLevel::portable;
+    return fastest;
 }
 
-bool chooseKernelLevel(KernelLevel level) {
-    if (!kernelLevelAvailable(level))
-        return false;
-    choice = {true, level};
-    return true;
-}
-
-const RowKernels& activeRowKernels() {
-    return kernelsFor(activeKernelLevel());
+const RowKernels& rowKernelsFor(KernelLevel level) {
+    const KernelLevel fastest = fastestKernelLevel();
+    return kernelsFor(level > fastest ? fastest : level);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-constexpr int kernelCapacity = 1000;
-constexpr int kernelDirections = 16;
+#include "plugin/engine/KernelSize.h"
+#include "plugin/engine/SmoothingPlan.h"
 
 // The kernel's radius key for a smoothing radius: the slider's 0 already
 // smooths with three rings.
@@ -34,6 +34,12 @@ struct KernelTable {
     int32_t dx[kernelCapacity] = {};
     // Entries exist for the ring distances 1 to rings - 1.
     int32_t rings = 0;
+
+    // The plan of the present entries, made again only when they change. For
+    // the thread that runs the filter: the plan must not change during a pass.
+    const SmoothingPlan& plan() { return planCache.planOf(*this); }
+    // Where plan() keeps the plan, with the table whose kernel it is.
+    PlanCache planCache;
 };
 
 // Integer gaussian weight of distance a - b for a spread, computed in double precision.

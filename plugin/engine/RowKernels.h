@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "plugin/engine/KernelLevel.h"
 #include "plugin/engine/RowSamples.h"
 #include "plugin/engine/SmoothingPlan.h"
 
@@ -35,15 +36,8 @@ struct RowKernels {
     SpreadPixels spreadPixels;
 };
 
-enum class KernelLevel { portable, sse2, avx2 };
-
-// Whether this build and this processor can run the level.
-bool kernelLevelAvailable(KernelLevel level);
-// The fastest available level unless one was chosen.
-KernelLevel activeKernelLevel();
-// Chooses a level (tests, benchmarks); false when it is not available.
-bool chooseKernelLevel(KernelLevel level);
-const RowKernels& activeRowKernels();
+// The kernels of a level; a level the processor lacks gets the fastest it has.
+const RowKernels& rowKernelsFor(KernelLevel level);
 
 // The forms themselves; the SIMD ones exist only in x86 builds.
 extern const RowKernels portableRowKernels;

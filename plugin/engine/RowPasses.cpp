@@ -39,10 +39,10 @@ ColumnStrip stripOf(int32_t width, int thread, int threads) {
 }
 
 // The helpers to share `work` sample reads with, or null when one thread does better.
-RowWorkers* helpersFor(double work) {
-    if (work < threadedWork)
+RowWorkers* helpersFor(const SmoothingRun& run, double work) {
+    if (work < threadedWork || !run.threads)
         return nullptr;
-    return EngineThreads::workers();
+    return run.threads->workers();
 }
 
 template <typename BandTask>
@@ -111,27 +111,29 @@ void fetchRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {
     if (!run.kernel->dirty)
         return;
     const int32_t rows = endRow - firstRow;
-    RowWorkers* helpers = helpersFor(static_cast<double>(rows) * run.width);
+    RowWorkers* helpers = helpersFor(run, static_cast<double>(rows) * run.width);
     inBands(helpers, firstRow, endRow, [&](Band band, int) { fetchBand(run, band); });
 }
 
 void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow) {
     if (!run.kernel->dirty || firstRow >= endRow || run.width < 1)
         return;
-    const SmoothingPlan& plan = currentPlanFor(*run.kernel);
-    const SmoothingWork work = {&plan, &activeRowKernels(), from, to, run.kernel->width, run.kernel->height};
+    const SmoothingPlan& plan = run.kernel->plan();
+    const SmoothingWork work = {&plan, &rowKernelsFor(run.kernelLevel), from, to, run.kernel->width,
+                                run.kernel->height};
     const int32_t rows = endRow - firstRow;
     const double samples = static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2);
     // each thread keeps to its strip of columns for the whole pass, so the
     // rows its window holds serve its next range of rows too
-    RowWorkers* helpers = run.width < 2 * kernelGroup ? nullptr : helpersFor(samples);
-    std::vector<RowScratch> local;
-    std::vector<RowScratch>& scratch = EngineThreads::scratch(helpers ? helpers->threadCount() : 1, local);
+    RowWorkers* helpers = run.width < 2 * kernelGroup ? nullptr : helpersFor(run, samples);
+    const int threads = helpers ? helpers->threadCount() : 1;
+    // without the run's threads, scratch rows last only this call
+    std::vector<RowScratch> local(run.threads ? 0 : 1);
+    std::vector<RowScratch>& scratch = run.threads ? run.threads->scratch(threads) : local;
     if (!helpers) {
         smoothBand(work, scratch[0], firstRow, endRow, {0, run.width});
         return;
     }
-    const int threads = helpers->threadCount();
     helpers->runOnAll([&](int thread) {
         const ColumnStrip strip = stripOf(run.width, thread, threads);
         if (strip.first < strip.end)
@@ -147,6 +149,6 @@ void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {
     // at 200% neighbouring rows share display pixels, and the later row must win
     const int32_t rows = endRow - firstRow;
     const double pixels = static_cast<double>(rows) * run.width;
-    RowWorkers* helpers = run.zoom == 200 ? nullptr : helpersFor(pixels);
+    RowWorkers* helpers = run.zoom == 200 ? nullptr : helpersFor(run, pixels);
     inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(run, band); });
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-int threadSetting = 0;
-
 // How long a thread spins for the next event before it sleeps.
 constexpr std::chrono::microseconds spinTime(2000);
 
@@ -101,15 +99,4 @@ void RowWorkers::serve(int thread) {
             done_.notify_one();
         }
     }
-}
-
-int engineThreadCount() {
-    if (threadSetting > 0)
-        return threadSetting;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
-void setEngineThreadCount(int count) {
-    threadSetting = count > 0 ? count : 0;
 }

@@ -1,5 +1,5 @@
 // A few helper threads that wait for rounds of work and join when the object
-// ends. A run owns them through its EngineThreads scope. Between rounds that
+// ends. A caller owns them through its EngineThreads. Between rounds that
 // follow each other closely (the preview's steps, a pass's row chunks) the
 // helpers spin for a moment instead of sleeping: waking a sleeping thread
 // costs tens of microseconds. Portable: no Windows header.
@@ -46,8 +46,3 @@ private:
     std::atomic<int> sleepingHelpers_{0};
     std::atomic<bool> callerSleeping_{false};
 };
-
-// Threads the engine uses per pass: all the processor's cores unless set.
-int engineThreadCount();
-// 0 means all cores.
-void setEngineThreadCount(int count);

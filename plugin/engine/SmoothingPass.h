@@ -12,6 +12,6 @@ constexpr int smoothingPassCount = 6;
 // Does the work of `pass` for rows firstRow up to (not including) endRow of
 // the region, every column, with the same result as the plain per-pixel
 // passes (reference/PixelPasses.h) on each pixel top to bottom and left to
-// right. The rows of a pass are shared among the threads of the caller's
-// EngineThreads.
+// right. The rows of a pass are shared among the threads of the run's
+// EngineThreads, if it has one.
 void processRows(const SmoothingRun& run, int pass, int32_t firstRow, int32_t endRow);

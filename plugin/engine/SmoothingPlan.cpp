@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plugin/engine/KernelTable.h"
+
 namespace {
 
 // A pair and its mirror image are the same two samples; this is the form kept.
@@ -145,38 +147,22 @@ SmoothingPlan planFor(const KernelTable& table) {
     return plan;
 }
 
-namespace {
-
-// The entries a plan was made from.
-struct PlannedEntries {
-    int32_t count = -1;
-    int32_t dy[kernelCapacity];
-    int32_t dx[kernelCapacity];
-    int32_t wideWeight[kernelCapacity];
-    int32_t narrowWeight[kernelCapacity];
-};
-
-bool sameEntries(const PlannedEntries& planned, const KernelTable& table) {
+bool PlanCache::holds(const KernelTable& table) const {
     const size_t bytes = static_cast<size_t>(table.count) * sizeof(int32_t);
-    return planned.count == table.count && std::memcmp(planned.dy, table.dy, bytes) == 0 &&
-           std::memcmp(planned.dx, table.dx, bytes) == 0 &&
-           std::memcmp(planned.wideWeight, table.wideWeight, bytes) == 0 &&
-           std::memcmp(planned.narrowWeight, table.narrowWeight, bytes) == 0;
+    return count_ == table.count && std::memcmp(dy_, table.dy, bytes) == 0 && std::memcmp(dx_, table.dx, bytes) == 0 &&
+           std::memcmp(wideWeight_, table.wideWeight, bytes) == 0 &&
+           std::memcmp(narrowWeight_, table.narrowWeight, bytes) == 0;
 }
 
-}  // namespace
-
-const SmoothingPlan& currentPlanFor(const KernelTable& table) {
-    static PlannedEntries planned;
-    static SmoothingPlan plan;
-    if (!sameEntries(planned, table)) {
-        plan = planFor(table);
+const SmoothingPlan& PlanCache::planOf(const KernelTable& table) {
+    if (!holds(table)) {
+        plan_ = planFor(table);
         const size_t bytes = static_cast<size_t>(table.count) * sizeof(int32_t);
-        planned.count = table.count;
-        std::memcpy(planned.dy, table.dy, bytes);
-        std::memcpy(planned.dx, table.dx, bytes);
-        std::memcpy(planned.wideWeight, table.wideWeight, bytes);
-        std::memcpy(planned.narrowWeight, table.narrowWeight, bytes);
+        count_ = table.count;
+        std::memcpy(dy_, table.dy, bytes);
+        std::memcpy(dx_, table.dx, bytes);
+        std::memcpy(wideWeight_, table.wideWeight, bytes);
+        std::memcpy(narrowWeight_, table.narrowWeight, bytes);
     }
-    return plan;
+    return plan_;
 }

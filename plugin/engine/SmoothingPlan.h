@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/engine/KernelTable.h"
+#include "plugin/engine/KernelSize.h"
+
+struct KernelTable;
 
 // The two samples at +(dy, dx) and -(dy, dx) from the centre.
 struct SampleOffset {
@@ -91,6 +93,20 @@ struct alignas(64) SmoothingPlan {
 
 SmoothingPlan planFor(const KernelTable& table);
 
-// The plan of the table's present entries, made again only when they change.
-// For the thread that runs the filter: the plan must not change during a pass.
-const SmoothingPlan& currentPlanFor(const KernelTable& table);
+// A plan and the entries it was made from.
+class PlanCache {
+public:
+    // The plan of the table's present entries, made again when they differ
+    // from those of the last call.
+    const SmoothingPlan& planOf(const KernelTable& table);
+
+private:
+    bool holds(const KernelTable& table) const;
+
+    int32_t count_ = -1;
+    int32_t dy_[kernelCapacity] = {};
+    int32_t dx_[kernelCapacity] = {};
+    int32_t wideWeight_[kernelCapacity] = {};
+    int32_t narrowWeight_[kernelCapacity] = {};
+    SmoothingPlan plan_;
+};

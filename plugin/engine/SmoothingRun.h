@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "plugin/engine/KernelLevel.h"
+
+class EngineThreads;
 struct KernelTable;
 
 struct SmoothingRun {
@@ -34,4 +37,8 @@ struct SmoothingRun {
     int16_t* workB = nullptr;
     // The kernel, and whether workB still holds its result for this region (its dirty flag).
     KernelTable* kernel = nullptr;
+    // Threads to share the passes with; null: the caller's thread alone.
+    EngineThreads* threads = nullptr;
+    // The form of the row kernels.
+    KernelLevel kernelLevel = fastestKernelLevel();
 };

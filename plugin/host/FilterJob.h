@@ -5,6 +5,7 @@
 
 #include "plugin/settings/ParameterBlock.h"
 
+class EngineThreads;
 struct PlugInContext;
 
 constexpr int historySlots = 200;
@@ -23,6 +24,9 @@ struct EngineState {
     int32_t zoom = 100;
     int16_t* workA = nullptr;
     int16_t* workB = nullptr;
+    // The continue call's helper threads, shared by every preview of the
+    // dialog and the final run; null: each run makes its own.
+    EngineThreads* threads = nullptr;
     int32_t lastZoomButtonState = -1;
     int32_t previewResetPending = 1;
     int32_t historyRestoring = 0;

@@ -31,6 +31,7 @@ SmoothingRun smoothingRunOf(const FilterJob& job) {
     run.workA = engine.workA;
     run.workB = engine.workB;
     run.kernel = &kernelTable;
+    run.threads = engine.threads;
     return run;
 }
 

@@ -1,7 +1,5 @@
 #include "RunFilter.h"
 
-#include <optional>
-
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
@@ -56,19 +54,24 @@ int16_t runFinal(FilterJob& job) {
     return runFinalPasses(job, *record);
 }
 
+int16_t runWithThreads(FilterJob& job) {
+    // the dialog side supplies the preview path along with its preview area
+    if (job.context->previewArea)
+        return job.context->dialog ? job.context->dialog->runPreview(job) : resultSuccess;
+    return runFinal(job);
+}
+
 }  // namespace
 
 int16_t runFilter(FilterJob& job) {
     if (!job.context)
         return resultSuccess;
-    // helper threads, if the run wants any, live no longer than this call,
-    // unless an enclosing scope (the continue call, whose dialog may run many
-    // previews) already keeps some
-    std::optional<EngineThreads> threads;
-    if (!EngineThreads::active())
-        threads.emplace();
-    // the dialog side supplies the preview path along with its preview area
-    if (job.context->previewArea)
-        return job.context->dialog ? job.context->dialog->runPreview(job) : resultSuccess;
-    return runFinal(job);
+    if (job.engine.threads)
+        return runWithThreads(job);
+    // helper threads, if the run wants any, live no longer than this call
+    EngineThreads threads;
+    job.engine.threads = &threads;
+    const int16_t result = runWithThreads(job);
+    job.engine.threads = nullptr;
+    return result;
 }

@@ -56,7 +56,7 @@ void emptyHostRects(FilterRecord& record) {
 
 // Everything from the job on; the caller has checked the host's buffers.
 int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t bufferBytes,
-                   const ContinueSteps& steps) {
+                   const ContinueSteps& steps, EngineThreads& threads) {
     PlugInContext context(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
     context.planes = request.planes;
@@ -68,6 +68,7 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
     if (!job)
         return resultMemoryFull;
     job->passCount = 6;
+    job->engine.threads = &threads;
 
     if (!allocateWorkBuffers(steps.memory, job->engine, bufferBytes)) {
         deleteJob(steps.memory, job);
@@ -136,8 +137,8 @@ int16_t continueFilter(FilterRecord& record, const HostRequest& request, const C
 
     // one set of helper threads for every preview of the dialog and the final
     // run: starting a thread can take milliseconds in a host with many modules
-    EngineThreads threads;
-    const int16_t result = runWithJob(record, request, bufferBytes, steps);
+    EngineThreads threads(steps.engineThreads);
+    const int16_t result = runWithJob(record, request, bufferBytes, steps, threads);
     if (result == resultSuccess)
         emptyHostRects(record);
     return result;

@@ -13,12 +13,14 @@ struct PlugInContext;
 
 // What the continue selector hands to the parts that need the window system
 // and the engine: the dialog, which fills the context's block and returns 0
-// after Apply, -128 after Cancel, and the final run; and where the job and the
-// working buffers come from.
+// after Apply, -128 after Cancel, and the final run; where the job and the
+// working buffers come from; and how many threads the engine may use.
 struct ContinueSteps {
     int16_t (*runDialog)(PlugInContext& context);
     int16_t (*runFinal)(FilterJob& job);
     MemoryHooks memory = plainMemory();
+    // Threads the engine shares each pass among; 0: as many as the processor has.
+    int engineThreads = 0;
 };
 
 // Returns the result for the host: -1 for fewer than three planes, 0 otherwise.

@@ -36,8 +36,6 @@ KNOWN_CIRCLES = set()
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
     "bitmapCache", "hostInstance", "kernelTable", "skinModule", "startRequest",
-    # the engine's processor and thread settings and its plan of the kernel
-    "choice", "innermost", "plan", "planned", "threadSetting",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -11,7 +11,6 @@
 #include "ImageFile.h"
 #include "PlugInRun.h"
 #include "ProgressBar.h"
-#include "plugin/engine/RowWorkers.h"
 
 namespace fs = std::filesystem;
 
@@ -107,7 +106,7 @@ bool smoothOne(const Job& job, const Options& options, const Image* mask, std::s
     Image output = image;
     // the bar only helps someone watching a terminal
     const ProgressProc progress = isatty(STDERR_FILENO) ? showProgress : nullptr;
-    const SmoothSettings settings = {options.radius, options.detail};
+    const SmoothSettings settings = {options.radius, options.detail, options.threads};
     const int16_t result = smoothWithPlugIn(image, mask, settings, progress, output);
     if (result != resultSuccess) {
         error = job.input + ": " + messageForResult(result);
@@ -134,7 +133,6 @@ bool makeOutputFolder(const std::string& folder) {
 }  // namespace
 
 bool smoothAll(const Options& options) {
-    setEngineThreadCount(options.threads);
     std::string error;
     Image mask;
     if (!options.mask.empty() && !readMask(options.mask, mask, error)) {

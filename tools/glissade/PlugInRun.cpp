@@ -70,6 +70,7 @@ int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSett
     record.progressProc = progress;
 
     packSettingsBlock(settings, appliedBlock);
-    const ContinueSteps steps = {applySettingsDialog, runFilter};
+    ContinueSteps steps = {applySettingsDialog, runFilter};
+    steps.engineThreads = settings.threads;
     return continueFilter(record, request, steps);
 }

@@ -11,6 +11,8 @@
 struct SmoothSettings {
     int radius = 40;
     int detail = 0;
+    // Threads the engine shares each pass among; 0: as many as the processor has.
+    int threads = 0;
 };
 
 // Writes the smoothed image to `output` (sized like `image`). `mask` is a gray

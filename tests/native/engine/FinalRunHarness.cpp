@@ -86,9 +86,11 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     GuardedWork workB(workA.values);
     job->engine.workA = workA.data();
     job->engine.workB = workB.data();
+    job->engine.threads = setup.threads;
     jobInRun = job.get();
 
     result.code = runFilter(*job);
+    result.threadsAfter = job->engine.threads;
 
     jobInRun = nullptr;
     result.workB = workB.contents();

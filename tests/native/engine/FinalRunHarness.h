@@ -13,6 +13,7 @@
 // a sample read from outside a buffer changes the result.
 constexpr int16_t workGuardValue = 4080;
 
+class EngineThreads;
 class FilterJob;
 
 struct FinalRunSetup {
@@ -25,6 +26,8 @@ struct FinalRunSetup {
     int outputPadding = 0;
     AbortProc abortProc = nullptr;
     ProgressProc progressProc = nullptr;
+    // Lent to the job, as the continue call lends its threads; null: none.
+    EngineThreads* threads = nullptr;
 };
 
 struct FinalRunResult {
@@ -35,6 +38,8 @@ struct FinalRunResult {
     std::vector<int16_t> workB;
     // Whether the bands around both working buffers kept their fill.
     bool workGuardsIntact = false;
+    // The threads the job held once the run had returned.
+    EngineThreads* threadsAfter = nullptr;
 
     const uint8_t* pixel(int y, int x, int planes) const {
         return output.data() + static_cast<size_t>(y) * outputRowBytes + x * planes;

@@ -7,6 +7,7 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
@@ -157,6 +158,7 @@ struct CallbackLog {
     bool abortAnswer = false;
     int abortPass = -1;
     int abortRow = -1;
+    EngineThreads* threadsInRun = nullptr;
     std::vector<int32_t> progressDone;
     std::vector<int32_t> progressTotal;
 };
@@ -167,6 +169,7 @@ unsigned char loggingAbort() {
     if (callbackLog.abortCalls == 1 && jobInRun) {
         callbackLog.abortPass = jobInRun->pass;
         callbackLog.abortRow = jobInRun->row;
+        callbackLog.threadsInRun = jobInRun->engine.threads;
     }
     return callbackLog.abortAnswer;
 }
@@ -223,6 +226,28 @@ TEST_F(HostCallbacks, ProgressRunsOnceToTheImageHeightOverAllPasses) {
     const std::vector<int32_t> expectedDone = {5, 10, 15, 21, 26, 31, 37, 42, 47, 53, 58, 63};
     EXPECT_EQ(callbackLog.progressDone, expectedDone);
     EXPECT_EQ(callbackLog.progressTotal, std::vector<int32_t>(12, 64));
+}
+
+// The continue call lends the job its threads for every run; a job without
+// any gets threads of its own for the one call, and holds none after it.
+TEST_F(HostCallbacks, TheRunSharesItsPassesAmongTheJobsThreadsOrItsOwn) {
+    const TestImage image = makeImage(Pattern::noise, 70, 64, 3, 0, 4);
+    FinalRunSetup setup;
+    setup.source = &image;
+    setup.abortProc = loggingAbort;
+    EngineThreads lent(3);
+    setup.threads = &lent;
+    FinalRunResult result = runFinalPath(setup);
+    EXPECT_EQ(callbackLog.threadsInRun, &lent);
+    EXPECT_EQ(result.threadsAfter, &lent);
+    EXPECT_EQ(result.output, referenceOutput(setup));
+
+    callbackLog = CallbackLog{};
+    setup.threads = nullptr;
+    result = runFinalPath(setup);
+    EXPECT_NE(callbackLog.threadsInRun, nullptr);
+    EXPECT_EQ(result.threadsAfter, nullptr);
+    EXPECT_EQ(result.output, referenceOutput(setup));
 }
 
 TEST(FinalRun, RunsWithoutHostCallbacks) {

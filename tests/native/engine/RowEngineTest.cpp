@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -67,8 +68,9 @@ struct Outcome {
 
 class Engines {
 public:
-    explicit Engines(const Case& c)
+    Engines(const Case& c, KernelLevel level)
         : c_(c),
+          level_(level),
           image_(makeImage(c.pattern, c.imageWidth, c.imageHeight, c.planes, c.padding, c.seed)),
           mask_(makeMask(c.imageWidth, c.imageHeight, 3, c.seed + 1)),
           kernel_(std::make_unique<KernelTable>()) {}
@@ -81,11 +83,14 @@ public:
         });
     }
 
+    // Without a thread count the run has no EngineThreads: the caller's thread alone.
     Outcome rows() {
-        setEngineThreadCount(c_.threads);
-        EngineThreads threads;
+        std::optional<EngineThreads> threads;
+        if (c_.threads > 0)
+            run_.threads = &threads.emplace(c_.threads);
+        run_.kernelLevel = level_;
         Outcome outcome = run([this](int pass, int32_t first, int32_t end) { processRows(run_, pass, first, end); });
-        setEngineThreadCount(0);
+        run_.threads = nullptr;
         return outcome;
     }
 
@@ -130,6 +135,7 @@ private:
     }
 
     Case c_;
+    KernelLevel level_;
     TestImage image_;
     TestImage mask_;
     std::unique_ptr<KernelTable> kernel_;
@@ -178,13 +184,9 @@ std::vector<KernelLevel> availableLevels() {
 class RowEngine : public ::testing::TestWithParam<KernelLevel> {
 protected:
     void SetUp() override {
-        saved_ = activeKernelLevel();
-        if (!chooseKernelLevel(GetParam()))
+        if (!kernelLevelAvailable(GetParam()))
             GTEST_SKIP() << "this processor lacks the kernel level";
     }
-    void TearDown() override { chooseKernelLevel(saved_); }
-
-    KernelLevel saved_ = KernelLevel::portable;
 };
 
 TEST_P(RowEngine, MatchesThePlainEngineOnRandomRegionsOfEveryRadius) {
@@ -192,7 +194,7 @@ TEST_P(RowEngine, MatchesThePlainEngineOnRandomRegionsOfEveryRadius) {
     for (int radius = 0; radius <= 127; ++radius) {
         const Case c = drawCase(random, radius);
         SCOPED_TRACE(c.describe());
-        Engines engines(c);
+        Engines engines(c, GetParam());
         const Outcome expected = engines.plain();
         ASSERT_TRUE(engines.rows() == expected);
     }
@@ -209,15 +211,18 @@ TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
     masked.radius = 127;
     masked.threads = 3;
     masked.chunkRows = 16;
+    Case alone = masked;
+    alone.threads = 0;
     Case preview = base;
     preview.dialog = true;
     preview.radius = 40;
     preview.pattern = Pattern::noise;
     cases.push_back(masked);
+    cases.push_back(alone);
     cases.push_back(preview);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.describe());
-        Engines engines(c);
+        Engines engines(c, GetParam());
         const Outcome expected = engines.plain();
         ASSERT_TRUE(engines.rows() == expected);
     }
@@ -232,7 +237,7 @@ TEST_P(RowEngine, MatchesThePlainEngineWhateverTheHostsX87Precision) {
     for (int radius : {0, 40, 100}) {
         c.radius = radius;
         SCOPED_TRACE(c.describe());
-        Engines engines(c);
+        Engines engines(c, GetParam());
         const Outcome expected = engines.plain();
         for (X87Precision precision : allX87Precisions) {
             const HostX87Precision host(precision);

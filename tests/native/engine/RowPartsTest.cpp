@@ -1,7 +1,7 @@
 // Parts of the row engine with rules of their own: the exact division by a
 // line's weight total, the choice of direction from pair errors, the rows a
-// thread keeps from one range of rows to the next, and the helper threads of
-// a run.
+// thread keeps from one range of rows to the next, the helper threads of a
+// run and the plan a kernel table keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include "X87Control.h"
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/KernelTable.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingPlan.h"
@@ -87,12 +89,11 @@ int32_t expectedDirection(const KernelTable& table, const SmoothingPlan& plan, c
 }
 
 TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) {
-    const KernelLevel saved = activeKernelLevel();
     std::mt19937 random(7);
     for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2}) {
-        if (!chooseKernelLevel(level))
+        if (!kernelLevelAvailable(level))
             continue;
-        const RowKernels& kernels = activeRowKernels();
+        const RowKernels& kernels = rowKernelsFor(level);
         for (int radius : {0, 1, 40, 100, 127}) {
             KernelTable table;
             table.prepare(radiusTermOf(radius), 0, 64, 64);
@@ -114,7 +115,6 @@ TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) 
             }
         }
     }
-    chooseKernelLevel(saved);
 }
 
 // The directions that can hold the least error when every pair error is
@@ -155,7 +155,6 @@ std::vector<int32_t> nearTies(const SmoothingPlan& plan, const std::vector<int>&
 TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
     if (!haveX87)
         GTEST_SKIP() << "no x87 unit on this processor";
-    const KernelLevel saved = activeKernelLevel();
     for (int radius : {40, 100, 127}) {
         KernelTable table;
         table.prepare(radiusTermOf(radius), 0, 64, 64);
@@ -172,10 +171,10 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
         for (X87Precision precision : allX87Precisions) {
             const HostX87Precision host(precision);
             for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2}) {
-                if (!chooseKernelLevel(level))
+                if (!kernelLevelAvailable(level))
                     continue;
                 std::vector<int32_t> best(chunkColumns, -1);
-                activeRowKernels().bestDirections(plan, errors.data(), chunkColumns, best.data());
+                rowKernelsFor(level).bestDirections(plan, errors.data(), chunkColumns, best.data());
                 for (int32_t i = 0; i < chunkColumns; ++i) {
                     ASSERT_EQ(best[i], targets[i])
                         << precisionName(precision) << " level " << int(level) << " radius " << radius;
@@ -185,7 +184,6 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
             }
         }
     }
-    chooseKernelLevel(saved);
 }
 
 TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
@@ -220,19 +218,19 @@ TEST(RowSmoother, RowsHeldFromTheRangeAboveServeOnlyTheSamePass) {
             value = int16_t(random() % 4081);
     };
     const ColumnStrip strip = {16, 48};
+    const RowKernels* kernels = &rowKernelsFor(fastestKernelLevel());
     std::vector<int16_t> inRanges(source.size());
     RowScratch kept;
     refill();
     // the first rows of an abandoned pass: the window holds rows from 0 on
-    smoothBand({&plan, &activeRowKernels(), source.data(), inRanges.data(), width, height}, kept, 0, 5, strip);
+    smoothBand({&plan, kernels, source.data(), inRanges.data(), width, height}, kept, 0, 5, strip);
     refill();
     const int32_t ranges[][2] = {{0, 5}, {5, 27}, {27, height}};
     for (const auto& range : ranges)
-        smoothBand({&plan, &activeRowKernels(), source.data(), inRanges.data(), width, height}, kept, range[0],
-                   range[1], strip);
+        smoothBand({&plan, kernels, source.data(), inRanges.data(), width, height}, kept, range[0], range[1], strip);
     std::vector<int16_t> atOnce(source.size());
     RowScratch fresh;
-    smoothBand({&plan, &activeRowKernels(), source.data(), atOnce.data(), width, height}, fresh, 0, height, strip);
+    smoothBand({&plan, kernels, source.data(), atOnce.data(), width, height}, fresh, 0, height, strip);
     EXPECT_TRUE(inRanges == atOnce);
     // only the strip's columns are written
     EXPECT_EQ(atOnce[0], 0);
@@ -257,22 +255,20 @@ TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
     std::vector<int16_t> source(size_t(width) * height * 3);
     for (int16_t& value : source)
         value = int16_t(random() % 4081);
-    const auto smooth = [&] {
+    const auto smooth = [&](KernelLevel level) {
         std::vector<int16_t> target(source.size());
         RowScratch scratch;
-        smoothBand({&plan, &activeRowKernels(), source.data(), target.data(), width, height}, scratch, 0, height,
+        smoothBand({&plan, &rowKernelsFor(level), source.data(), target.data(), width, height}, scratch, 0, height,
                    {0, width});
         return target;
     };
-    const KernelLevel saved = activeKernelLevel();
-    ASSERT_TRUE(chooseKernelLevel(KernelLevel::portable));
-    const std::vector<int16_t> expected = smooth();
+    ASSERT_TRUE(kernelLevelAvailable(KernelLevel::portable));
+    const std::vector<int16_t> expected = smooth(KernelLevel::portable);
     for (KernelLevel level : {KernelLevel::sse2, KernelLevel::avx2}) {
-        if (chooseKernelLevel(level)) {
-            EXPECT_TRUE(smooth() == expected) << "level " << int(level);
+        if (kernelLevelAvailable(level)) {
+            EXPECT_TRUE(smooth(level) == expected) << "level " << int(level);
         }
     }
-    chooseKernelLevel(saved);
 }
 
 TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
@@ -289,28 +285,63 @@ TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
     }
 }
 
-TEST(EngineThreads, ExistOnlyInsideARunAndWithMoreThanOneThreadToUse) {
-    EXPECT_EQ(EngineThreads::workers(), nullptr);
-    setEngineThreadCount(1);
+TEST(EngineThreads, StartHelpersOnlyWithMoreThanOneThreadToUseAndKeepThem) {
+    EngineThreads single(1);
+    EXPECT_EQ(single.workers(), nullptr);
+    EngineThreads three(3);
+    RowWorkers* workers = three.workers();
+    ASSERT_NE(workers, nullptr);
+    EXPECT_EQ(workers->threadCount(), 3);
+    EXPECT_EQ(three.workers(), workers);
     {
-        EngineThreads run;
-        EXPECT_EQ(EngineThreads::workers(), nullptr);
+        EngineThreads another(3);
+        EXPECT_NE(another.workers(), workers);
     }
-    setEngineThreadCount(3);
-    {
-        EngineThreads run;
-        RowWorkers* outer = EngineThreads::workers();
-        ASSERT_NE(outer, nullptr);
-        EXPECT_EQ(outer->threadCount(), 3);
-        EXPECT_EQ(EngineThreads::workers(), outer);
-        {
-            EngineThreads nested;
-            EXPECT_NE(EngineThreads::workers(), outer);
-        }
-        EXPECT_EQ(EngineThreads::workers(), outer);
-    }
-    EXPECT_EQ(EngineThreads::workers(), nullptr);
-    setEngineThreadCount(0);
+    EXPECT_EQ(three.workers(), workers);
+    // no count: as many as the processor runs
+    for (int unset : {0, -2})
+        EXPECT_EQ(EngineThreads(unset).threadCount(), processorThreads()) << unset;
+}
+
+bool samePlan(const SmoothingPlan& a, const SmoothingPlan& b) {
+    const auto sameOffsets = [](const SampleOffset& x, const SampleOffset& y) { return x.dy == y.dy && x.dx == y.dx; };
+    const auto sameTerms = [](const ErrorTerm& x, const ErrorTerm& y) {
+        return x.offset == y.offset && x.weight == y.weight;
+    };
+    const auto sameLines = [](const LineSample& x, const LineSample& y) {
+        return x.dy == y.dy && x.dx == y.dx && x.wide == y.wide && x.narrow == y.narrow;
+    };
+    return a.reach == b.reach && a.uniformLines == b.uniformLines &&
+           std::equal(a.offsets.begin(), a.offsets.end(), b.offsets.begin(), b.offsets.end(), sameOffsets) &&
+           std::equal(a.terms.begin(), a.terms.end(), b.terms.begin(), b.terms.end(), sameTerms) &&
+           std::equal(a.lines.begin(), a.lines.end(), b.lines.begin(), b.lines.end(), sameLines) &&
+           std::equal(std::begin(a.termStart), std::end(a.termStart), std::begin(b.termStart)) &&
+           std::equal(std::begin(a.lineStart), std::end(a.lineStart), std::begin(b.lineStart)) &&
+           std::equal(std::begin(a.repeats), std::end(a.repeats), std::begin(b.repeats)) &&
+           std::equal(std::begin(a.wideTotal), std::end(a.wideTotal), std::begin(b.wideTotal)) &&
+           std::equal(std::begin(a.narrowTotal), std::end(a.narrowTotal), std::begin(b.narrowTotal));
+}
+
+// Each table keeps the plan of its own entries and makes it again whenever
+// they change, by a new radius or in place.
+TEST(KernelTable, PlansItsPresentEntries) {
+    KernelTable table;
+    KernelTable other;
+    table.prepare(radiusTermOf(40), 0, 64, 64);
+    other.prepare(radiusTermOf(0), 0, 64, 64);
+    ASSERT_FALSE(samePlan(planFor(table), planFor(other)));
+    const auto change = [&](const char* how, const auto& changeTable) {
+        changeTable();
+        EXPECT_TRUE(samePlan(table.plan(), planFor(table))) << how;
+        EXPECT_TRUE(samePlan(other.plan(), planFor(other))) << how;
+    };
+    change("first look", [] {});
+    change("new radius", [&] { table.prepare(radiusTermOf(100), 0, 64, 64); });
+    change("wide weight in place", [&] { table.wideWeight[3 * kernelDirections + 5] += 7; });
+    change("offset in place", [&] { other.dx[kernelDirections + 2] -= 1; });
+    change("fewer entries", [&] { table.count -= kernelDirections; });
+    change("a copy", [&] { other = table; });
+    change("the copy's own radius", [&] { other.prepare(radiusTermOf(127), 0, 64, 64); });
 }
 
 }  // namespace
