@@ -367,6 +367,33 @@ TEST_F(MainDialogTest, APaintWithoutARunLeavesTheMeterAsItWas) {
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
+// The installer offers first the folder the plug-in last ran from: opening the
+// dialog records the module's folder, ending in its backslash and stored
+// without a terminating zero, in both hives.
+TEST_F(MainDialogTest, OpeningRecordsThePlugInsFolderForTheInstaller) {
+    constexpr const char* makerKey = "Software\\Oakhurst";
+    for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+        RegDeleteKeyValueA(hive, makerKey, "PluginsDir");
+    describeImage(120, 90);
+    script = {press(2)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    folder = folder.substr(0, folder.rfind('\\') + 1);
+    for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        char stored[MAX_PATH + 1] = {};
+        DWORD size = MAX_PATH, type = 0;
+        ASSERT_EQ(RegGetValueA(hive, makerKey, "PluginsDir", RRF_RT_ANY | RRF_NOEXPAND, &type, stored, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        EXPECT_EQ(std::string(stored, size), folder);
+        // leave no folder behind for the installer's scan to find
+        RegDeleteKeyValueA(hive, makerKey, "PluginsDir");
+    }
+}
+
 TEST_F(MainDialogTest, TheHomePageLinkGoesThroughTheShell) {
     describeImage(120, 90);
     script = {press(1029), press(2)};
