@@ -30,6 +30,11 @@ void FrameDialogLink::placeRegion(FilterJob& job) {
     ::placeRegion(job);
 }
 
+SkinFrame* dialogFrame(const PlugInContext& context) {
+    const auto* link = dynamic_cast<const FrameDialogLink*>(context.dialog);
+    return link ? &link->dialogFrame() : nullptr;
+}
+
 bool restoreSettings(FilterJob& job, bool forward) {
     const bool restored = forward ? job.redoSettings() : job.undoSettings();
     if (!restored)
@@ -37,7 +42,7 @@ bool restoreSettings(FilterJob& job, bool forward) {
     PlugInContext& context = *job.context;
     if (context.previewArea)
         context.previewArea->recomputePending = 1;
-    if (context.skinFrame)
-        PostMessageA(context.skinFrame->context->window, WM_PAINT, 0, 0);
+    if (SkinFrame* frame = dialogFrame(context))
+        PostMessageA(frame->context->window, WM_PAINT, 0, 0);
     return true;
 }

@@ -6,10 +6,13 @@
 
 class FilterJob;
 class SkinFrame;
+struct PlugInContext;
 
 class FrameDialogLink : public DialogLink {
 public:
     explicit FrameDialogLink(SkinFrame& frame) : frame(frame) {}
+
+    SkinFrame& dialogFrame() const { return frame; }
 
     bool readControl(int index, int32_t& value) override;
     void writeControl(int index, int32_t value) override;
@@ -19,6 +22,9 @@ public:
 private:
     SkinFrame& frame;
 };
+
+// The frame of the dialog open on context, or null when none is.
+SkinFrame* dialogFrame(const PlugInContext& context);
 
 // Undo (forward false) or redo of the settings: the controls take the snapshot
 // and the preview area recomputes at the dialog's next paint, which is posted.

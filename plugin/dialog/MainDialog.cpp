@@ -65,15 +65,15 @@ void showLoadedPreset(PlugInContext& context) {
     if (!area || !area->started)
         return;
     area->recomputePending = 1;
-    if (context.skinFrame && context.skinFrame->context->window)
-        PostMessageA(context.skinFrame->context->window, WM_PAINT, 0, 0);
+    SkinFrame* frame = dialogFrame(context);
+    if (frame && frame->context->window)
+        PostMessageA(frame->context->window, WM_PAINT, 0, 0);
 }
 
 }  // namespace
 
 MainDialog::MainDialog(PlugInContext& plugIn, HINSTANCE instance, const DialogServices& given)
     : context(plugIn), services(given), frame(&frameContext, instance), link(frame) {
-    context.skinFrame = &frame;
     context.dialog = &link;
     // the installer offers this folder first the next time it runs
     recordPlugInFolder(instance);
@@ -82,7 +82,6 @@ MainDialog::MainDialog(PlugInContext& plugIn, HINSTANCE instance, const DialogSe
 MainDialog::~MainDialog() {
     delete controls.busyIndicator;
     context.dialog = nullptr;
-    context.skinFrame = nullptr;
 }
 
 INT_PTR MainDialog::run(HWND owner) {

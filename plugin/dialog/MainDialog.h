@@ -45,7 +45,7 @@ struct MainDialogControls {
 
 class MainDialog {
 public:
-    // Lends itself to context (its frame and its link) until it is destroyed.
+    // Lends its link to the core to context until it is destroyed.
     MainDialog(PlugInContext& context, HINSTANCE instance, const DialogServices& services);
     ~MainDialog();
     MainDialog(const MainDialog&) = delete;

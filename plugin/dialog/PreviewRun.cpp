@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plugin/dialog/BusyIndicator.h"
+#include "plugin/dialog/DialogLinks.h"
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/engine/Clamp.h"
@@ -79,7 +80,8 @@ Attempt attemptRun(FilterJob& job, PreviewArea& area, bool displayStale) {
 }  // namespace
 
 Control* dialogControl(const PlugInContext& context, int index) {
-    return context.skinFrame ? context.skinFrame->control(index) : nullptr;
+    SkinFrame* frame = dialogFrame(context);
+    return frame ? frame->control(index) : nullptr;
 }
 
 // Every buffer a preview run reads or writes.
@@ -153,7 +155,7 @@ void syncPreviewButtons(PlugInContext& context) {
 }
 
 bool pollDialogInput(FilterJob& job) {
-    SkinFrame* frame = job.context->skinFrame;
+    SkinFrame* frame = dialogFrame(*job.context);
     const PreviewArea* area = job.context->previewArea;
     if (!frame || !area || !area->started)
         return false;

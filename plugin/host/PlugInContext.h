@@ -10,7 +10,6 @@ class FilterJob;
 class PreviewArea;
 class BusyIndicator;
 class DialogLink;
-class SkinFrame;
 
 // The product's registry key below HKEY_CURRENT_USER.
 constexpr const char* productRegistryKey = "Software\\Oakhurst\\Glissade";
@@ -25,7 +24,6 @@ struct PlugInContext {
     FilterJob* job = nullptr;
     PreviewArea* previewArea = nullptr;
     BusyIndicator* busyIndicator = nullptr;
-    SkinFrame* skinFrame = nullptr;
     // the open dialog; none before it opens and after it closes, when runs are final
     DialogLink* dialog = nullptr;
     FilterRecord* filterRecord = nullptr;

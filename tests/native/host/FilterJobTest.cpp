@@ -35,7 +35,7 @@ TEST(PlugInContext, TakesPlanesAndKeyFromItsArguments) {
     EXPECT_STREQ(context.registryKey, "Software\\Oakhurst\\Glissade");
     EXPECT_EQ(context.defaultPresetOffset, 2);
     EXPECT_EQ(context.job, nullptr);
-    EXPECT_EQ(context.skinFrame, nullptr);
+    EXPECT_EQ(context.dialog, nullptr);
 
     PlugInContext bare(nullptr, nullptr, 20, 1, nullptr, 64);
     EXPECT_STREQ(bare.registryKey, "");

@@ -123,7 +123,6 @@ PreviewSession::~PreviewSession() {
         DestroyWindow(dialog);
     delete busyIndicator;
     context->dialog = nullptr;
-    context->skinFrame = nullptr;
     delete link;
     delete frame;
     job->detach();
@@ -189,7 +188,6 @@ void PreviewSession::fillThumbnail() {
 
 void PreviewSession::initialise(HWND window) {
     dialog = window;
-    context->skinFrame = frame;
     context->dialog = link;
     sizeClientArea(window);
     frameContext.windowDC = GetDC(window);

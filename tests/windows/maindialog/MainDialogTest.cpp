@@ -59,14 +59,14 @@ int16_t dialogStepUnderTest(PlugInContext& context) {
     services.openWithShell = recordingShell;
     openContext = &context;
     const int16_t result = runFilterDialog(context, services);
-    dialogLeftBehind = context.dialog != nullptr || context.skinFrame != nullptr;
+    dialogLeftBehind = context.dialog != nullptr;
     openContext = nullptr;
     return result;
 }
 
 // The dialog while it is open.
 MainDialog& openDialog() {
-    return *MainDialog::of(openContext->skinFrame->context->window);
+    return *MainDialog::of(dialogFrame(*openContext)->context->window);
 }
 
 FilterJob& openJob() {
@@ -75,7 +75,8 @@ FilterJob& openJob() {
 
 // The preview has painted and has nothing left to recompute.
 bool previewSettled() {
-    if (!openContext || !openContext->skinFrame || !MainDialog::of(openContext->skinFrame->context->window))
+    SkinFrame* frame = openContext ? dialogFrame(*openContext) : nullptr;
+    if (!frame || !MainDialog::of(frame->context->window))
         return false;
     PreviewArea* area = openDialog().controls.previewArea;
     return area && area->started && !area->recomputePending;
