@@ -6,11 +6,8 @@
 #include <windows.h>
 
 #include "installer/FolderBrowser.h"
+#include "skin/MessageBox.h"
 #include "skin/ShellOpen.h"
-
-using MessageBoxCall = int (*)(HWND owner, const char* text, const char* caption, UINT type);
-
-int systemMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 
 struct InstallerServices {
     FolderBrowser browseForFolder = shellFolderBrowser;

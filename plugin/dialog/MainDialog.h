@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "plugin/dialog/DialogLinks.h"
+#include "skin/MessageBox.h"
 #include "skin/ShellOpen.h"
 #include "skin/SkinFrame.h"
 
@@ -25,7 +26,7 @@ constexpr const char* homePageText = "www.oakhurst.example";
 
 // How the dialog reaches the user outside its own window; tests answer in place of a person.
 struct DialogServices {
-    int(WINAPI* messageBox)(HWND owner, const char* text, const char* caption, UINT type) = MessageBoxA;
+    MessageBoxCall messageBox = systemMessageBox;
     ShellOpener openWithShell = ::openWithShell;
 };
 

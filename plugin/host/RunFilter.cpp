@@ -1,10 +1,10 @@
 #include "RunFilter.h"
 
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
-#include "plugin/host/DialogLink.h"
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "PresetPrompts.h"
 
-int systemMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
-    return MessageBoxA(owner, text, caption, style);
-}
-
 // The common dialog library is loaded when an export first needs it.
 BOOL systemSaveFile(OPENFILENAMEA* request) {
     using Chooser = BOOL(WINAPI*)(OPENFILENAMEA*);

@@ -8,7 +8,8 @@
 
 #include <functional>
 
-int systemMessageBox(HWND owner, const char* text, const char* caption, UINT style);
+#include "skin/MessageBox.h"
+
 BOOL systemSaveFile(OPENFILENAMEA* request);
 
 // Made without arguments, the prompts show the system's message box and dialog.

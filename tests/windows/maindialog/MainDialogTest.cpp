@@ -42,7 +42,7 @@ INT_PTR recordingShell(HWND, const char* target, int) {
 
 std::vector<std::string> warnings;
 
-int WINAPI recordingMessageBox(HWND, const char* text, const char*, UINT) {
+int recordingMessageBox(HWND, const char* text, const char*, UINT) {
     warnings.push_back(text);
     return IDOK;
 }

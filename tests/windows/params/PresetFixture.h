@@ -34,7 +34,7 @@ Bytes defaultBlock();
 // The default block with another radius, checksum stamped.
 Bytes blockWithRadius(int radius);
 
-struct MessageBoxCall {
+struct AskedMessageBox {
     HWND owner;
     std::string text, caption;
     UINT style;
@@ -99,7 +99,7 @@ protected:
     // dialogs (a path, or an empty string to cancel).
     std::deque<int> messageAnswers;
     std::deque<std::string> fileAnswers;
-    std::vector<MessageBoxCall> messageBoxes;
+    std::vector<AskedMessageBox> messageBoxes;
     std::vector<SaveFileCall> saveFileDialogs;
 
     std::unique_ptr<PlugInContext> plugIn;

@@ -1,4 +1,4 @@
-#include "installer/InstallerServices.h"
+#include "skin/MessageBox.h"
 
 int systemMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return MessageBoxA(owner, text, caption, type);
