@@ -158,17 +158,28 @@ struct Columns8 {
     __m256i direction;
 };
 
+// The divisors of the wide and the narrow line sums of eight columns, with
+// their reciprocals.
+struct LineDivisors {
+    __m256i wide;
+    __m256i narrow;
+    __m256 wideReciprocal;
+    __m256 narrowReciprocal;
+};
+
+// The divisors of eight columns' directions.
+AVX2_CODE LineDivisors divisorsOf(const SmoothingPlan& plan, __m256i direction) {
+    return {lookup(plan.wideDivisorValue, direction), lookup(plan.narrowDivisorValue, direction),
+            lookup(plan.wideRoughReciprocal, direction), lookup(plan.narrowRoughReciprocal, direction)};
+}
+
 // Steps 7 to 11 of the operator for eight columns at once.
-AVX2_CODE void finishEight(const SmoothingPlan& plan, const Columns8& in, __m256i out[3]) {
-    const __m256i wideDivisor = lookup(plan.wideDivisorValue, in.direction);
-    const __m256i narrowDivisor = lookup(plan.narrowDivisorValue, in.direction);
-    const __m256 wideReciprocal = lookup(plan.wideRoughReciprocal, in.direction);
-    const __m256 narrowReciprocal = lookup(plan.narrowRoughReciprocal, in.direction);
+AVX2_CODE void finishEight(const LineDivisors& divisors, const Columns8& in, __m256i out[3]) {
     __m256i a[3];
     __m256i b[3];
     for (int c = 0; c < 3; ++c) {
-        a[c] = quotient(in.wide[c], wideDivisor, wideReciprocal);
-        b[c] = quotient(in.narrow[c], narrowDivisor, narrowReciprocal);
+        a[c] = quotient(in.wide[c], divisors.wide, divisors.wideReciprocal);
+        b[c] = quotient(in.narrow[c], divisors.narrow, divisors.narrowReciprocal);
     }
     const __m256i alpha = clampTo(_mm256_sub_epi32(_mm256_set1_epi32(blendUnit), squaredDistance(a, b)), 0, blendUnit);
     __m256i r[3];
@@ -233,6 +244,10 @@ AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& sa
     // the last group's spare lanes compute from zeros and are never stored
     for (int32_t i = count; i % 8 != 0; ++i)
         _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), _mm256_setzero_si256());
+    // lines weighed alike in every direction have the same totals: their
+    // divisors are looked up once for the whole chunk
+    const bool sameDivisors = plan.uniformLines != 0;
+    const LineDivisors common = divisorsOf(plan, _mm256_setzero_si256());
     const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
     const int16_t* centreBlue = samples.centreBlue + 2 * x0;
     for (int32_t i = 0; i < count; i += 8) {
@@ -249,7 +264,7 @@ AVX2_CODE void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& sa
         // the directions of spare lanes were chosen too: the kernels work on whole groups
         in.direction = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(best + i));
         __m256i out[3];
-        finishEight(plan, in, out);
+        finishEight(sameDivisors ? common : divisorsOf(plan, in.direction), in, out);
         if (i + 8 <= count) {
             storeEight(out, target + 3 * i);
             continue;

@@ -19,10 +19,11 @@ AVX2_CODE __m256i loadPixels(const int16_t* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// Squared distances of eight pixels from eight centres; blue's zero neighbour adds nothing.
+// Squared distances of eight pixels from eight centres; blue's zero neighbour
+// adds nothing. Centre minus sample: the load folds into the subtraction.
 AVX2_CODE __m256i distances(const int16_t* redGreen, const int16_t* blue, __m256i centreRedGreen, __m256i centreBlue) {
-    const __m256i rg = _mm256_sub_epi16(loadPixels(redGreen), centreRedGreen);
-    const __m256i b = _mm256_sub_epi16(loadPixels(blue), centreBlue);
+    const __m256i rg = _mm256_sub_epi16(centreRedGreen, loadPixels(redGreen));
+    const __m256i b = _mm256_sub_epi16(centreBlue, loadPixels(blue));
     return _mm256_add_epi32(_mm256_madd_epi16(rg, rg), _mm256_madd_epi16(b, b));
 }
 

@@ -7,12 +7,18 @@ namespace {
 bool processorHas(KernelLevel level) {
     // the answer also says whether the system saves the wide registers
     __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    if (level == KernelLevel::avx512)
+        return avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl");
     if (level == KernelLevel::avx2)
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+        return avx2;
     return level != KernelLevel::sse2 || __builtin_cpu_supports("sse2");
 }
 
 const RowKernels& kernelsFor(KernelLevel level) {
+    if (level == KernelLevel::avx512)
+        return avx512RowKernels;
     if (level == KernelLevel::avx2)
         return avx2RowKernels;
     return level == KernelLevel::sse2 ? sse2RowKernels : portableRowKernels;
@@ -34,10 +40,20 @@ bool kernelLevelAvailable(KernelLevel level) {
 }
 
 KernelLevel fastestKernelLevel() {
-    static const KernelLevel fastest = processorHas(KernelLevel::avx2)   ? KernelLevel::avx2
+    static const KernelLevel fastest = processorHas(KernelLevel::avx512) ? KernelLevel::avx512
+                                       : processorHas(KernelLevel::avx2) ? KernelLevel::avx2
                                        : processorHas(KernelLevel::sse2) ? KernelLevel::sse2
                                                                          : KernelLevel::portable;
     return fastest;
+}
+
+const char* kernelLevelName(KernelLevel level) {
+    switch (level) {
+    case KernelLevel::avx512: return "AVX-512";
+    case KernelLevel::avx2: return "AVX2";
+    case KernelLevel::sse2: return "SSE2";
+    default: return "portable";
+    }
 }
 
 const RowKernels& rowKernelsFor(KernelLevel level) {

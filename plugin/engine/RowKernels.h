@@ -43,6 +43,7 @@ const RowKernels& rowKernelsFor(KernelLevel level);
 extern const RowKernels portableRowKernels;
 extern const RowKernels sse2RowKernels;
 extern const RowKernels avx2RowKernels;
+extern const RowKernels avx512RowKernels;
 // The direction of least error at chunk column i, summed exactly in 64-bit
 // integers; the lower one on a tie.
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);

@@ -24,7 +24,7 @@
 
 // Names the kernel form in failure messages.
 void PrintTo(KernelLevel level, std::ostream* out) {
-    *out << (level == KernelLevel::avx2 ? "AVX2" : level == KernelLevel::sse2 ? "SSE2" : "portable");
+    *out << kernelLevelName(level);
 }
 
 namespace {
@@ -173,14 +173,6 @@ Case drawCase(std::mt19937& random, int radius) {
     return c;
 }
 
-std::vector<KernelLevel> availableLevels() {
-    std::vector<KernelLevel> levels;
-    for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2})
-        if (kernelLevelAvailable(level))
-            levels.push_back(level);
-    return levels;
-}
-
 class RowEngine : public ::testing::TestWithParam<KernelLevel> {
 protected:
     void SetUp() override {
@@ -247,11 +239,12 @@ TEST_P(RowEngine, MatchesThePlainEngineWhateverTheHostsX87Precision) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, RowEngine, ::testing::ValuesIn(availableLevels()),
-                         [](const ::testing::TestParamInfo<KernelLevel>& info) {
-                             return info.param == KernelLevel::avx2   ? std::string("avx2")
-                                    : info.param == KernelLevel::sse2 ? std::string("sse2")
-                                                                      : std::string("portable");
-                         });
+std::string testNameOf(const ::testing::TestParamInfo<KernelLevel>& info) {
+    static const char* const names[] = {"portable", "sse2", "avx2", "avx512"};
+    return names[static_cast<int>(info.param)];
+}
+
+// Every form is listed: those this processor lacks are reported as skipped.
+INSTANTIATE_TEST_SUITE_P(Kernels, RowEngine, ::testing::ValuesIn(allKernelLevels), testNameOf);
 
 }  // namespace

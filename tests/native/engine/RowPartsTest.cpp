@@ -90,7 +90,7 @@ int32_t expectedDirection(const KernelTable& table, const SmoothingPlan& plan, c
 
 TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) {
     std::mt19937 random(7);
-    for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2}) {
+    for (KernelLevel level : allKernelLevels) {
         if (!kernelLevelAvailable(level))
             continue;
         const RowKernels& kernels = rowKernelsFor(level);
@@ -109,7 +109,7 @@ TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) 
                     kernels.bestDirections(plan, errors.data(), count, best.data());
                     for (int32_t i = 0; i < count; ++i)
                         ASSERT_EQ(best[i], expectedDirection(table, plan, errors, i))
-                            << "level " << int(level) << " radius " << radius << " fill " << int(fill) << " count "
+                            << "level " << kernelLevelName(level) << " radius " << radius << " fill " << int(fill) << " count "
                             << count << " column " << i;
                 }
             }
@@ -170,14 +170,14 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
             ASSERT_EQ(expectedDirection(table, plan, errors, i), targets[i]) << "radius " << radius << " column " << i;
         for (X87Precision precision : allX87Precisions) {
             const HostX87Precision host(precision);
-            for (KernelLevel level : {KernelLevel::portable, KernelLevel::sse2, KernelLevel::avx2}) {
+            for (KernelLevel level : allKernelLevels) {
                 if (!kernelLevelAvailable(level))
                     continue;
                 std::vector<int32_t> best(chunkColumns, -1);
                 rowKernelsFor(level).bestDirections(plan, errors.data(), chunkColumns, best.data());
                 for (int32_t i = 0; i < chunkColumns; ++i) {
                     ASSERT_EQ(best[i], targets[i])
-                        << precisionName(precision) << " level " << int(level) << " radius " << radius;
+                        << precisionName(precision) << " level " << kernelLevelName(level) << " radius " << radius;
                     ASSERT_EQ(exactBestDirection(plan, errors.data(), i), targets[i])
                         << precisionName(precision) << " radius " << radius;
                 }
@@ -264,9 +264,9 @@ TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
     };
     ASSERT_TRUE(kernelLevelAvailable(KernelLevel::portable));
     const std::vector<int16_t> expected = smooth(KernelLevel::portable);
-    for (KernelLevel level : {KernelLevel::sse2, KernelLevel::avx2}) {
+    for (KernelLevel level : allKernelLevels) {
         if (kernelLevelAvailable(level)) {
-            EXPECT_TRUE(smooth(level) == expected) << "level " << int(level);
+            EXPECT_TRUE(smooth(level) == expected) << "level " << kernelLevelName(level);
         }
     }
 }
