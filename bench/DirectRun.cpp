@@ -33,12 +33,14 @@ void plainPass(const FilterJob& job, int pass, int threads) {
         helper.join();
 }
 
-void rowPasses(FilterJob& job, int threadCount, int chunkRows) {
-    EngineThreads threads(threadCount);
+void rowPasses(FilterJob& job, const DirectRun& how) {
+    EngineThreads threads(how.threads);
     job.engine.threads = &threads;
-    for (job.pass = 0; job.pass < smoothingPassCount; ++job.pass)
-        for (int row = 0; row < job.regionHeight; row += chunkRows)
-            processRows(job, row, std::min(row + chunkRows, job.regionHeight));
+    SmoothingRun run = smoothingRunOf(job);
+    run.kernelLevel = how.level;
+    for (int pass = 0; pass < smoothingPassCount; ++pass)
+        for (int row = 0; row < run.height; row += how.chunkRows)
+            processRows(run, pass, row, std::min(row + how.chunkRows, run.height));
     job.engine.threads = nullptr;
 }
 
@@ -70,7 +72,7 @@ void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffe
         for (int pass = 0; pass < smoothingPassCount; ++pass)
             plainPass(job, pass, how.threads);
     } else {
-        rowPasses(job, how.threads, how.chunkRows);
+        rowPasses(job, how);
     }
     job.detach();
 }

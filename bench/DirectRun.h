@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Image.h"
+#include "plugin/engine/KernelLevel.h"
 
 struct DirectRun {
     // Pixel by pixel through the plain engine, else row chunks through the row engine.
@@ -15,6 +16,8 @@ struct DirectRun {
     int threads = 1;
     // Rows handed over at a time: 16 between the preview's polls.
     int chunkRows = 16;
+    // The row engine's form; a level the processor lacks runs as its fastest.
+    KernelLevel level = fastestKernelLevel();
 };
 
 // The two working buffers, kept between runs.

@@ -1,9 +1,9 @@
-// Prints the speed of the plain per-pixel engine and of the row engine side by
-// side, for a preview-sized and a large photo-like image at a few radii, on
-// one thread and on all cores. The row engine is timed twice: as the dialog
-// drives it (16 rows between polls, working buffers kept from run to run) and
-// as the plug-in's final run (through the entry points, new buffers, host
-// checks every 32 rows). Every result is compared with the plain one.
+// Prints the speed of the engine beside a peer filter, for a preview-sized and
+// a large photo-like image at a few radii, on one thread and on all cores: the
+// plain per-pixel engine, the row engine in each of its kernel forms, the
+// plug-in's final run through its entry points, and the peer (OpenCV's
+// domain-transform filter, where built with it). Every form's result is
+// compared with the plain one. Last, the large final run's peak memory.
 //   glissade_bench [--quick]   --quick leaves out the large image's plain runs
 //   glissade_bench --preview RADIUS THREADS RUNS
 //                              only the row engine's 600 x 600 preview, RUNS
@@ -11,19 +11,36 @@
 //   glissade_bench --final RADIUS THREADS RUNS [WIDTH HEIGHT]
 //                              only the plug-in's final run, of 5000 x 3000
 //                              unless a size is given
+//   glissade_bench --memory    only the peak memory
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include "DirectRun.h"
+#include "MemoryPeak.h"
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
 #include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/RowKernels.h"
+#include "plugin/engine/KernelLevel.h"
+#include "plugin/engine/RowWorkers.h"
+#include "plugin/host/RunFilter.h"
+#ifdef GLISSADE_BENCH_PEER
+#include "PeerFilter.h"
+#endif
 
 namespace {
+
+constexpr int previewSide = 600;
+constexpr int finalWidth = 5000;
+constexpr int finalHeight = 3000;
+// rows the dialog's preview hands the engine between its polls
+constexpr int previewChunkRows = 16;
+constexpr int levelCount = static_cast<int>(std::size(allKernelLevels));
 
 struct Timing {
     double seconds;
@@ -50,59 +67,143 @@ Timing bestOf(const Run& run, const Image& image) {
     return best;
 }
 
-const char* levelName(KernelLevel level) {
-    return level == KernelLevel::avx2 ? "AVX2" : level == KernelLevel::sse2 ? "SSE2" : "portable";
+bool isPreview(const Image& image) {
+    return image.width <= previewSide && image.height <= previewSide;
 }
 
+// The column of the form the plug-in runs on this processor.
+int fastestColumn() {
+    return static_cast<int>(std::find(std::begin(allKernelLevels), std::end(allKernelLevels), fastestKernelLevel()) -
+                            std::begin(allKernelLevels));
+}
+
+// One line of the table; a time of 0 was not measured.
 struct Line {
-    const char* how;
-    int radius;
-    int threads;
-    Timing plain;
-    Timing fast;
-    bool same;
+    int radius = 0;
+    int threads = 1;
+    double plain = 0;
+    double forms[levelCount] = {};
+    double plugIn = 0;
+    double peer = 0;
+    bool ran = true;
+    bool same = true;
 };
 
-void printLine(const Image& image, const Line& line) {
-    const double megapixels = static_cast<double>(image.width) * image.height / 1e6;
-    std::printf("%5dx%-5d %-7s %6d %7d ", image.width, image.height, line.how, line.radius, line.threads);
-    if (line.plain.seconds > 0)
-        std::printf("%11.1f %7.2f ", line.plain.seconds * 1e3, megapixels / line.plain.seconds);
+void printMilliseconds(double seconds) {
+    if (seconds > 0)
+        std::printf(" %8.1f", seconds * 1e3);
     else
-        std::printf("%11s %7s ", "-", "-");
-    std::printf("%10.1f %7.2f ", line.fast.seconds * 1e3, megapixels / line.fast.seconds);
-    if (line.plain.seconds > 0)
-        std::printf("%7.1fx %s\n", line.plain.seconds / line.fast.seconds, line.same ? "same" : "DIFFERENT");
+        std::printf(" %8s", "-");
+}
+
+void printRatio(double numerator, double denominator, int width, int decimals) {
+    if (numerator > 0 && denominator > 0)
+        std::printf(" %*.*f", width, decimals, numerator / denominator);
     else
-        std::printf("%8s\n", "-");
+        std::printf(" %*s", width, "-");
+}
+
+void printHeader(bool quick) {
+    const char* fastest = kernelLevelName(fastestKernelLevel());
+    std::printf("milliseconds a run: %dx%d as the dialog's preview drives it (%d-row chunks, working buffers\n"
+                "kept, best of 7 runs), %dx%d as the final run (%d-row chunks, one run)\n",
+                previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows);
+    std::printf("  plain       the per-pixel engine%s\n",
+                quick ? " (left out at the large size, where every form is held to the portable one)" : "");
+    std::printf(" ");
+    for (KernelLevel level : allKernelLevels)
+        std::printf(" %s", kernelLevelName(level));
+    std::printf(": the row engine in that kernel form (\"-\": not on this processor)\n");
+    std::printf("  plug-in     the final run through the plug-in's entry points (%s)\n", fastest);
+    std::printf("  peer        the peer filter, its settings above on every line, same image and threads\n");
+    std::printf("  fast/peer   %s's time over the peer's (below 1: the engine is quicker)\n", fastest);
+    std::printf("  plain/fast  the plain engine's time over %s's\n", fastest);
+    std::printf("  pixels      every form and the plug-in give the plain engine's bytes: same, or DIFFERENT\n");
+    std::printf("%-9s %3s %3s %8s", "image", "rad", "thr", "plain");
+    for (KernelLevel level : allKernelLevels)
+        std::printf(" %8s", kernelLevelName(level));
+    std::printf(" %8s %8s %9s %10s %s\n", "plug-in", "peer", "fast/peer", "plain/fast", "pixels");
     std::fflush(stdout);
 }
 
-// Times both engines on one image; false when a run failed or the results differ.
-bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
-    WorkBuffers buffers;
-    Image plainOutput = image;
-    Image previewOutput = image;
-    Image finalOutput = image;
-    Line preview = {"preview", radius, threads, {0, true}, {0, true}, true};
-    if (withPlain) {
-        const DirectRun plain = {true, threads, 16};
-        preview.plain = bestOf([&] { runDirectly(image, radius, plain, buffers, plainOutput); return true; }, image);
+void printLine(const Image& image, const Line& line) {
+    char size[24];
+    std::snprintf(size, sizeof size, "%dx%d", image.width, image.height);
+    std::printf("%-9s %3d %3d", size, line.radius, line.threads);
+    printMilliseconds(line.plain);
+    for (double form : line.forms)
+        printMilliseconds(form);
+    printMilliseconds(line.plugIn);
+    printMilliseconds(line.peer);
+    const double fast = line.forms[fastestColumn()];
+    printRatio(fast, line.peer, 9, 2);
+    printRatio(line.plain, fast, 10, 1);
+    std::printf(" %s\n", !line.ran ? "FAILED" : line.same ? "same" : "DIFFERENT");
+    std::fflush(stdout);
+}
+
+// Holds each result to the first one given (the plain engine's, when it ran).
+class ResultCheck {
+public:
+    void check(const Image& result, Line& line) {
+        if (reference_.empty())
+            reference_ = result.pixels;
+        else if (result.pixels != reference_)
+            line.same = false;
     }
-    const DirectRun rows = {false, threads, 16};
-    preview.fast = bestOf([&] { runDirectly(image, radius, rows, buffers, previewOutput); return true; }, image);
-    Line final = preview;
-    final.how = "final";
-    const SmoothSettings settings = {radius, 0, threads};
-    final.fast = bestOf(
-        [&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, finalOutput) == resultSuccess; }, image);
-    preview.same = !withPlain || previewOutput.pixels == plainOutput.pixels;
-    final.same = !withPlain || finalOutput.pixels == plainOutput.pixels;
-    // the dialog only ever previews up to 600 x 600 pixels
-    if (image.width <= 600 && image.height <= 600)
-        printLine(image, preview);
-    printLine(image, final);
-    return final.fast.ok && preview.same && final.same;
+
+private:
+    std::vector<uint8_t> reference_;
+};
+
+// A run that writes nothing must not pass for the one before it.
+void clear(Image& image) {
+    std::fill(image.pixels.begin(), image.pixels.end(), 0);
+}
+
+// Times every form on one image; false when a run failed or the results differ.
+bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
+    Line line;
+    line.radius = radius;
+    line.threads = threads;
+    ResultCheck results;
+    WorkBuffers buffers;
+    Image output = image;
+    if (withPlain) {
+        DirectRun plain;
+        plain.threads = threads;
+        clear(output);
+        line.plain = bestOf([&] { runDirectly(image, radius, plain, buffers, output); return true; }, image).seconds;
+        results.check(output, line);
+    }
+    for (int column = 0; column < levelCount; ++column) {
+        if (!kernelLevelAvailable(allKernelLevels[column]))
+            continue;
+        DirectRun rows;
+        rows.plain = false;
+        rows.threads = threads;
+        rows.chunkRows = isPreview(image) ? previewChunkRows : hostCallbackRows;
+        rows.level = allKernelLevels[column];
+        clear(output);
+        line.forms[column] =
+            bestOf([&] { runDirectly(image, radius, rows, buffers, output); return true; }, image).seconds;
+        results.check(output, line);
+    }
+    if (!isPreview(image)) {
+        const SmoothSettings settings = {radius, 0, threads};
+        clear(output);
+        const Timing final = bestOf(
+            [&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess; }, image);
+        line.plugIn = final.seconds;
+        line.ran = final.ok;
+        results.check(output, line);
+    }
+#ifdef GLISSADE_BENCH_PEER
+    setPeerThreads(threads);
+    line.peer = bestOf([&] { runPeerFilter(image, output); return true; }, image).seconds;
+#endif
+    printLine(image, line);
+    return line.ran && line.same;
 }
 
 // What handing a pass to the helpers costs: the mean time of a round in
@@ -122,18 +223,46 @@ void printWakeUpCost(int threads) {
                 timing.seconds / rounds * 1e6);
 }
 
+// The large final run's peak memory, in a child process that makes its own
+// source and output images; measured before this process holds any image.
+MemoryPeak measureFinalRunMemory(int radius, int threads) {
+    return peakMemoryOf([radius, threads](const std::function<void()>& markStart) {
+        const Image image = syntheticPhoto(finalWidth, finalHeight);
+        Image output = image;
+        const SmoothSettings settings = {radius, 0, threads};
+        markStart();
+        return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess;
+    });
+}
+
+void printFinalRunMemory(const MemoryPeak& peak, int radius, int threads) {
+    const double imageBytes = static_cast<double>(finalWidth) * finalHeight * 3;
+    const double megabyte = 1e6;
+    std::printf("peak memory of the %dx%d final run, radius %d, %d thread(s), in a child process: ", finalWidth,
+                finalHeight, radius, threads);
+    if (!peak.ok) {
+        std::printf("FAILED (the run did not finish)\n");
+        return;
+    }
+    std::printf("%.1f MB\n", peak.peakBytes / megabyte);
+    std::printf("  before the run %.1f MB, with the source and output images of %.0f bytes (%.1f MB) each;\n"
+                "  the run adds %.1f MB\n",
+                peak.startBytes / megabyte, imageBytes, imageBytes / megabyte,
+                (peak.peakBytes - peak.startBytes) / megabyte);
+}
+
 // The preview case alone, many times: a steady load to profile.
 int previewOnly(int radius, int threads, int runs) {
-    const Image image = syntheticPhoto(600, 600);
+    const Image image = syntheticPhoto(previewSide, previewSide);
     Image output = image;
     WorkBuffers buffers;
-    const DirectRun rows = {false, threads, 16};
+    const DirectRun rows = {false, threads, previewChunkRows};
     const Timing timing = timed([&] {
         for (int run = 0; run < runs; ++run)
             runDirectly(image, radius, rows, buffers, output);
         return true;
     });
-    std::printf("600x600 preview, radius %d, %d thread(s): %.2f ms a run\n", radius, threads,
+    std::printf("%dx%d preview, radius %d, %d thread(s): %.2f ms a run\n", previewSide, previewSide, radius, threads,
                 timing.seconds / runs * 1e3);
     return 0;
 }
@@ -160,28 +289,45 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--preview") == 0)
         return previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--final") == 0)
-        return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 7 ? std::atoi(argv[5]) : 5000,
-                         argc == 7 ? std::atoi(argv[6]) : 3000);
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const char* buildType = GLISSADE_BUILD_TYPE;
-    std::printf("build type: %s, row kernels: %s, cores: %u\n",
-                buildType[0] ? buildType : "(none: unoptimised, figures are not meaningful)",
-                levelName(fastestKernelLevel()), std::thread::hardware_concurrency());
+        return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                         argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight);
     const int cores = processorThreads();
+    const int memoryRadius = 100;
+    const MemoryPeak memory = measureFinalRunMemory(memoryRadius, cores);
+    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
+        printFinalRunMemory(memory, memoryRadius, cores);
+        return memory.ok ? 0 : 1;
+    }
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+
+    const char* buildType = GLISSADE_BUILD_TYPE;
+    std::printf("build type: %s, cores: %u, kernel forms on this processor:",
+                buildType[0] ? buildType : "(none: unoptimised, figures are not meaningful)",
+                std::thread::hardware_concurrency());
+    for (KernelLevel level : allKernelLevels)
+        if (kernelLevelAvailable(level))
+            std::printf(" %s", kernelLevelName(level));
+    std::printf(" (the plug-in runs %s)\n", kernelLevelName(fastestKernelLevel()));
+#ifdef GLISSADE_BENCH_PEER
+    std::printf("peer: %s\n", peerDescription().c_str());
+#else
+    std::printf("peer: not built in (a tree without -DGLISSADE_BENCH_PEER=ON or without OpenCV's contributed\n"
+                "modules): scripts/bench.sh installs them and builds a tree with the peer\n");
+#endif
     printWakeUpCost(cores);
-    const Image images[] = {syntheticPhoto(600, 600), syntheticPhoto(5000, 3000)};
-    std::printf("%-11s %-7s %6s %7s %11s %7s %10s %7s %8s\n", "image", "run", "radius", "threads", "plain (ms)",
-                "MP/s", "fast (ms)", "MP/s", "ratio");
+    printHeader(quick);
+    const Image images[] = {syntheticPhoto(previewSide, previewSide), syntheticPhoto(finalWidth, finalHeight)};
     bool allGood = true;
     for (const Image& image : images) {
-        const bool withPlain = !quick || image.width * image.height < 1000000;
+        const bool withPlain = !quick || isPreview(image);
         for (int radius : {0, 40, 100}) {
             allGood = benchCase(image, radius, 1, withPlain) && allGood;
             if (cores > 1)
                 allGood = benchCase(image, radius, cores, withPlain) && allGood;
         }
     }
-    if (!allGood)
-        std::fprintf(stderr, "a run failed or the engines disagree\n");
-    return allGood ? 0 : 1;
+    printFinalRunMemory(memory, memoryRadius, cores);
+    if (!allGood || !memory.ok)
+        std::fprintf(stderr, "a run failed or the engine's forms disagree\n");
+    return allGood && memory.ok ? 0 : 1;
 }

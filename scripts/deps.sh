@@ -1,5 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages the project needs to build and test, when missing.
+# Installs the Debian packages the project needs to build and test, when
+# missing, and the packages named as arguments (what a single script, such as
+# the benchmark's, needs beyond them).
+#   scripts/deps.sh [PACKAGE...]
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -31,7 +34,7 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends $missing
 }
 
-install_missing $PACKAGES
+install_missing $PACKAGES "$@"
 
 # 32-bit Wine where this machine runs 32-bit code (the probe needs the
 # assembler installed above); elsewhere the emulator and the 32-bit libraries
