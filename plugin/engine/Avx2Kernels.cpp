@@ -81,13 +81,6 @@ AVX2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, 
     }
 }
 
-// A direction may hold the least exact error only if its float sum is within
-// this factor of the least float sum. A sum of n terms of integers below 2^31
-// with exact weights is off by at most n + 1 roundings of 2^-24 each (2^-23
-// under a rounding mode a host may have set), and a direction has at most 63
-// terms: under 2^-17 either way, inside 2^-16.
-constexpr float nearTie = 1.0f + 1.0f / 65536;
-
 AVX2_CODE __m256 roughErrors(const int32_t* at) {
     return _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
 }

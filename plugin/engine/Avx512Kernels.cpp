@@ -35,11 +35,12 @@ AVX512_CODE __m512i distances(const int16_t* redGreen, const int16_t* blue, __m5
     return _mm512_add_epi32(_mm512_madd_epi16(rg, rg), _mm512_madd_epi16(b, b));
 }
 
-// Only x86-64 has the registers to keep four vectors of centres besides the work.
+// Four groups of columns keep eight centres in registers: only x86-64 has the
+// registers for that and the work besides.
 #if defined(__x86_64__)
-constexpr int widestGroups = 4;
+constexpr bool wideRegisterFile = true;
 #else
-constexpr int widestGroups = 1;
+constexpr bool wideRegisterFile = false;
 #endif
 
 constexpr size_t pairBlock = 64;
@@ -74,18 +75,14 @@ AVX512_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples
         const PairAddresses* pairAddresses = samples.pairs.data() + first;
         int32_t* out = errors + first * chunkColumns;
         int32_t i = 0;
-        for (; widestGroups >= 4 && i + 48 < count; i += 64)
-            pairGroups<widestGroups>(pairAddresses, pairs, samples, x0 + i, out + i);
-        for (; widestGroups >= 2 && i + 16 < count; i += 32)
-            pairGroups<widestGroups >= 2 ? 2 : 1>(pairAddresses, pairs, samples, x0 + i, out + i);
+        for (; wideRegisterFile && i + 48 < count; i += 64)
+            pairGroups<4>(pairAddresses, pairs, samples, x0 + i, out + i);
+        for (; i + 16 < count; i += 32)
+            pairGroups<2>(pairAddresses, pairs, samples, x0 + i, out + i);
         for (; i < count; i += vectorColumns)
             pairGroups<1>(pairAddresses, pairs, samples, x0 + i, out + i);
     }
 }
-
-// As in the AVX2 form: a direction may hold the least exact error only if
-// its float sum is within this factor of the least float sum.
-constexpr float nearTie = 1.0f + 1.0f / 65536;
 
 // Direction d's error for sixteen columns per vector, summed in floats.
 template <int Vectors>

@@ -44,6 +44,14 @@ extern const RowKernels portableRowKernels;
 extern const RowKernels sse2RowKernels;
 extern const RowKernels avx2RowKernels;
 extern const RowKernels avx512RowKernels;
+// In the forms that sum direction errors in floats, a direction may hold the
+// least exact error only if its float sum is within this factor of the least
+// float sum. A sum of n terms of integers below 2^31 with exact weights is off
+// by at most n + 1 roundings of 2^-24 each (2^-23 under a rounding mode a host
+// may have set), and a direction has at most 63 terms: under 2^-17 either
+// way, inside 2^-16.
+constexpr float nearTie = 1.0f + 1.0f / 65536;
+
 // The direction of least error at chunk column i, summed exactly in 64-bit
 // integers; the lower one on a tie.
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);

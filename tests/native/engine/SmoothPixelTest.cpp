@@ -3,6 +3,7 @@
 // at a corner, each worked from the operator's formulas.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -29,6 +30,13 @@ struct WorkFixture {
     std::vector<int16_t> values;
 };
 
+// The operator's result holds `value` on every channel.
+void expectEveryChannel(const std::optional<WorkPixel>& result, int value) {
+    ASSERT_TRUE(result.has_value());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(result->channel[c], value) << "channel " << c;
+}
+
 class SmoothPixel : public ::testing::Test {
 protected:
     // Radius 0: rings 1 and 2 weigh (420, 563) and (227, 76).
@@ -43,9 +51,7 @@ TEST_F(SmoothPixel, LiftsALoneDarkPixelFullyToTheLineMean) {
     fixture.set(4, 4, 0);
     // wide mean 561, narrow mean 190: too far apart, so the narrow one alone
     const auto result = smoothPixel(table, 4, 4, fixture.values.data());
-    ASSERT_TRUE(result.has_value());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(result->channel[c], 190) << "channel " << c;
+    expectEveryChannel(result, 190);
 }
 
 TEST_F(SmoothPixel, DarkensALoneBrightPixelOnlyInPart) {
@@ -53,9 +59,7 @@ TEST_F(SmoothPixel, DarkensALoneBrightPixelOnlyInPart) {
     fixture.set(4, 4, 1600);
     // the line mean is 1409; the darkening is damped to 1494
     const auto result = smoothPixel(table, 4, 4, fixture.values.data());
-    ASSERT_TRUE(result.has_value());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(result->channel[c], 1494) << "channel " << c;
+    expectEveryChannel(result, 1494);
 }
 
 // At radius 0 ring 1 samples the centre itself in every direction but 0 and 8,
@@ -102,9 +106,7 @@ TEST_F(SmoothPixel, OnATieTheLowerDirectionWins) {
     for (const auto& [y, x] : {std::pair{3, 4}, std::pair{5, 4}, std::pair{4, 3}, std::pair{4, 5}})
         fixture.set(y, x, 1200);
     const auto result = smoothPixel(table, 4, 4, fixture.values.data());
-    ASSERT_TRUE(result.has_value());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(result->channel[c], 1000) << "channel " << c;
+    expectEveryChannel(result, 1000);
 }
 
 // An upright line through the centre: directions 0, 1, 2, 14 and 15 see only
@@ -115,9 +117,7 @@ TEST_F(SmoothPixel, KeepsALineThroughThePixel) {
     for (int y = 0; y < 9; ++y)
         fixture.set(y, 4, 1600);
     const auto result = smoothPixel(table, 4, 4, fixture.values.data());
-    ASSERT_TRUE(result.has_value());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(result->channel[c], 1600) << "channel " << c;
+    expectEveryChannel(result, 1600);
 }
 
 // At the corner a sample beyond the region is clamped to it, rows and columns
@@ -128,9 +128,7 @@ TEST_F(SmoothPixel, ClampsSamplesBeyondTheCornerToTheRegion) {
     WorkFixture fixture(9, 9, 1600);
     fixture.set(0, 0, 0);
     const auto result = smoothPixel(table, 0, 0, fixture.values.data());
-    ASSERT_TRUE(result.has_value());
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(result->channel[c], 95) << "channel " << c;
+    expectEveryChannel(result, 95);
 }
 
 TEST_F(SmoothPixel, LeavesAUniformRegionAlone) {
