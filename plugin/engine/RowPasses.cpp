@@ -8,68 +8,13 @@
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingRun.h"
+#include "plugin/engine/ThreadShares.h"
 
 namespace {
 
-// Below about this many sample reads a pass is done sooner on one thread than
-// by waking the helpers.
-constexpr double threadedWork = 5000;
-
-struct Band {
-    int32_t first;
-    int32_t end;
-};
-
-// Thread t's share of the rows: near-equal bands, top to bottom.
-Band bandOf(int32_t firstRow, int32_t endRow, int thread, int threads) {
-    const int64_t rows = endRow - firstRow;
-    return {firstRow + static_cast<int32_t>(rows * thread / threads),
-            firstRow + static_cast<int32_t>(rows * (thread + 1) / threads)};
-}
-
-// Thread t's share of the columns: near-equal strips, left to right, whole
-// groups of the row kernels' columns.
-ColumnStrip stripOf(int32_t width, int thread, int threads) {
-    const auto boundary = [&](int t) {
-        const int64_t groups = (static_cast<int64_t>(width) + kernelGroup - 1) / kernelGroup;
-        const int32_t column = static_cast<int32_t>(groups * t / threads) * kernelGroup;
-        return column < width ? column : width;
-    };
-    return {boundary(thread), boundary(thread + 1)};
-}
-
-// The helpers to share `work` sample reads with, or null when one thread does better.
-RowWorkers* helpersFor(const SmoothingRun& run, double work) {
-    if (work < threadedWork || !run.threads)
-        return nullptr;
-    return run.threads->workers();
-}
-
-template <typename BandTask>
-void inBands(RowWorkers* helpers, int32_t firstRow, int32_t endRow, const BandTask& task) {
-    if (!helpers || endRow - firstRow < 2) {
-        task(Band{firstRow, endRow}, 0);
-        return;
-    }
-    const int threads = helpers->threadCount();
-    helpers->runOnAll([&](int thread) { task(bandOf(firstRow, endRow, thread, threads), thread); });
-}
-
-void fetchBand(const SmoothingRun& run, Band band) {
-    for (int32_t y = band.first; y < band.end; ++y) {
-        const uint8_t* source = sourcePixelAt(run, y, 0);
-        int16_t* target = run.workB + static_cast<ptrdiff_t>(y) * run.kernel->width * 3;
-        if (run.planes == 3) {
-            // the same layout: one plain loop the compiler turns into vector code
-            for (int32_t i = 0; i < 3 * run.width; ++i)
-                target[i] = static_cast<int16_t>(source[i] * workScale);
-            continue;
-        }
-        for (int32_t x = 0; x < run.width; ++x, source += run.planes, target += 3) {
-            for (int c = 0; c < 3; ++c)
-                target[c] = static_cast<int16_t>(source[c] * workScale);
-        }
-    }
+void fetchBand(const SmoothingRun& run, RowBand band) {
+    for (int32_t y = band.first; y < band.end; ++y)
+        fetchRow(run, y, run.workB + static_cast<ptrdiff_t>(y) * run.kernel->width * 3);
 }
 
 // Row y at 100% without a selection: each smoothed value straight to its
@@ -92,27 +37,42 @@ void storeRowPlainly(const SmoothingRun& run, int32_t y, const int16_t* work) {
     }
 }
 
-void storeBand(const SmoothingRun& run, Band band) {
-    const bool plainly = run.zoom != 200 && !run.mask;
-    for (int32_t y = band.first; y < band.end; ++y) {
-        const int16_t* work = run.workB + static_cast<ptrdiff_t>(y) * run.kernel->width * 3;
-        if (plainly) {
-            storeRowPlainly(run, y, work);
-            continue;
-        }
-        for (int32_t x = 0; x < run.width; ++x, work += 3)
-            storeWorkPixel(run, y, x, work);
-    }
+void storeBand(const SmoothingRun& run, RowBand band) {
+    for (int32_t y = band.first; y < band.end; ++y)
+        storeRow(run, y, run.workB + static_cast<ptrdiff_t>(y) * run.kernel->width * 3);
 }
 
 }  // namespace
+
+void fetchRow(const SmoothingRun& run, int32_t y, int16_t* target) {
+    const uint8_t* source = sourcePixelAt(run, y, 0);
+    if (run.planes == 3) {
+        // the same layout: one plain loop the compiler turns into vector code
+        for (int32_t i = 0; i < 3 * run.width; ++i)
+            target[i] = static_cast<int16_t>(source[i] * workScale);
+        return;
+    }
+    for (int32_t x = 0; x < run.width; ++x, source += run.planes, target += 3) {
+        for (int c = 0; c < 3; ++c)
+            target[c] = static_cast<int16_t>(source[c] * workScale);
+    }
+}
+
+void storeRow(const SmoothingRun& run, int32_t y, const int16_t* work) {
+    if (run.zoom != 200 && !run.mask) {
+        storeRowPlainly(run, y, work);
+        return;
+    }
+    for (int32_t x = 0; x < run.width; ++x, work += 3)
+        storeWorkPixel(run, y, x, work);
+}
 
 void fetchRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {
     if (!run.kernel->dirty)
         return;
     const int32_t rows = endRow - firstRow;
     RowWorkers* helpers = helpersFor(run, static_cast<double>(rows) * run.width);
-    inBands(helpers, firstRow, endRow, [&](Band band, int) { fetchBand(run, band); });
+    inBands(helpers, firstRow, endRow, [&](RowBand band, int) { fetchBand(run, band); });
 }
 
 void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow) {
@@ -150,5 +110,5 @@ void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {
     const int32_t rows = endRow - firstRow;
     const double pixels = static_cast<double>(rows) * run.width;
     RowWorkers* helpers = run.zoom == 200 ? nullptr : helpersFor(run, pixels);
-    inBands(helpers, firstRow, endRow, [&](Band band, int) { storeBand(run, band); });
+    inBands(helpers, firstRow, endRow, [&](RowBand band, int) { storeBand(run, band); });
 }

@@ -12,3 +12,9 @@ void fetchRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow);
 void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32_t firstRow, int32_t endRow);
 // Pass 5: rows of the second working buffer to the destination, through the mask.
 void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow);
+
+// Row y of the source, times 16, into `target`: three values a pixel.
+void fetchRow(const SmoothingRun& run, int32_t y, int16_t* target);
+// Row y's working values to the destination: as bytes, blended with the
+// source by the selection, to every destination pixel each covers.
+void storeRow(const SmoothingRun& run, int32_t y, const int16_t* work);

@@ -13,6 +13,8 @@
 #include "plugin/engine/SmoothingPlan.h"
 
 // What one smoothing pass reads and writes; shared by every thread of the pass.
+// A rolling buffer holds only fromRows (toRows) rows, row y at slot y % rows;
+// 0: the buffer holds every row of the region.
 struct SmoothingWork {
     const SmoothingPlan* plan;
     const RowKernels* kernels;
@@ -20,6 +22,8 @@ struct SmoothingWork {
     int16_t* to;
     int32_t width;
     int32_t height;
+    int32_t fromRows = 0;
+    int32_t toRows = 0;
 };
 
 // One thread's scratch: a few padded rows and one chunk's errors and choices.
@@ -36,6 +40,10 @@ struct ColumnStrip {
     int32_t first;
     int32_t end;
 };
+
+// Makes the scratch ready for a strip of a pass, its memory all taken: the
+// window holds no row yet.
+void prepareScratch(const SmoothingWork& work, RowScratch& scratch, ColumnStrip strip);
 
 // Smooths rows firstRow up to (not including) endRow of `work.from` into
 // `work.to`, in the strip's columns. A pass calls it for each strip with rows

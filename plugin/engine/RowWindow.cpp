@@ -48,11 +48,12 @@ void RowWindow::reset(const WindowShape& shape, SpreadPixels spread) {
 bool RowWindow::has(const WindowShape& shape) const {
     return shape.buffer == shape_.buffer && shape.width == shape_.width && shape.height == shape_.height &&
            shape.reach == shape_.reach && shape.firstColumn == shape_.firstColumn &&
-           shape.endColumn == shape_.endColumn;
+           shape.endColumn == shape_.endColumn && shape.bufferRows == shape_.bufferRows;
 }
 
 void RowWindow::loadRow(int32_t row) {
-    const int16_t* pixels = shape_.buffer + static_cast<size_t>(row) * shape_.width * 3;
+    const int32_t slot = shape_.bufferRows > 0 ? row % shape_.bufferRows : row;
+    const int16_t* pixels = shape_.buffer + static_cast<size_t>(slot) * shape_.width * 3;
     int16_t* redGreen = slotOf(row);
     int16_t* blue = redGreen + 2 * paddedWidth_;
     int16_t* whole = blue + 2 * paddedWidth_;

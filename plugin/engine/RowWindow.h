@@ -27,7 +27,9 @@ using SpreadPixels = void (*)(const int16_t* source, int32_t count, int16_t* red
 void spreadPixelsPlainly(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole);
 
 // What a window holds: which buffer, its size, how far samples reach, and
-// the strip of columns firstColumn up to (not including) endColumn.
+// the strip of columns firstColumn up to (not including) endColumn. A
+// rolling buffer holds bufferRows rows, row y at slot y % bufferRows; 0: the
+// buffer holds every row of the region.
 struct WindowShape {
     const int16_t* buffer;
     int32_t width;
@@ -35,6 +37,7 @@ struct WindowShape {
     int32_t reach;
     int32_t firstColumn;
     int32_t endColumn;
+    int32_t bufferRows = 0;
 };
 
 class RowWindow {
@@ -44,7 +47,8 @@ public:
     // Whether the window was last reset to this shape.
     bool has(const WindowShape& shape) const;
     // Makes the rows y - reach to y + reach available, clamped to the region.
-    // Rows held from the last centre are kept: the buffer must not have changed since.
+    // Rows held from the last centre are kept: the buffer must not have changed
+    // since, and it must still hold every row the window takes in.
     void centreOn(int32_t y);
 
     // Red and green of the row dy away from the centre row, at the strip's first column.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "plugin/host/Memory.h"
 #include "plugin/settings/ParameterBlock.h"
 
 class EngineThreads;
@@ -22,8 +23,11 @@ struct EngineState {
     int32_t displayOffsetX = 0;
     int32_t displayOffsetY = 0;
     int32_t zoom = 100;
+    // The preview's working buffers, a region of at most 600 x 600 pixels.
     int16_t* workA = nullptr;
     int16_t* workB = nullptr;
+    // Where the final run takes its rolling rows from.
+    MemoryHooks memory = plainMemory();
     // The continue call's helper threads, shared by every preview of the
     // dialog and the final run; null: each run makes its own.
     EngineThreads* threads = nullptr;

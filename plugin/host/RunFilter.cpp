@@ -1,5 +1,8 @@
 #include "RunFilter.h"
 
+#include <exception>
+
+#include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
@@ -7,11 +10,6 @@
 #include "plugin/host/PlugInContext.h"
 
 namespace {
-
-// Every buffer the passes touch; the continue selector has checked the host's already.
-bool buffersPresent(const FilterJob& job, const FilterRecord& record) {
-    return record.inData && record.outData && job.engine.workA && job.engine.workB;
-}
 
 bool hostAborts(const FilterRecord& record) {
     return record.abortProc && record.abortProc();
@@ -22,17 +20,59 @@ void reportProgress(const FilterRecord& record, int32_t done, int32_t total) {
         record.progressProc(done, total);
 }
 
-// The host is asked before rows 31, 63, ... of every pass.
-int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
-    const bool finished = runPassesInSteps(job, hostCallbackRows, [&](int32_t row) {
-        if (hostAborts(record))
-            return false;
-        // the host's bar runs once from 0 to the image height over all passes
-        const int32_t rowsDone = job.pass * job.regionHeight + row;
-        reportProgress(record, rowsDone / job.passCount, job.regionHeight);
+// The host is asked before rows 31, 63, ... of every pass, in that order,
+// whichever way the passes interleave: each check falls due once the run has
+// done as many rows, over all passes, as the passes one after another would
+// have done by then.
+class HostChecks {
+public:
+    HostChecks(const FilterRecord& record, int32_t height) : record_(record), height_(height) {}
+
+    // Makes every check that is due; false when the host aborts.
+    bool reach(int64_t rowsDone) {
+        for (; pass_ < smoothingPassCount; ++pass_, row_ = hostCallbackRows - 1) {
+            for (; row_ < height_; row_ += hostCallbackRows) {
+                const int64_t due = static_cast<int64_t>(pass_) * height_ + row_;
+                if (rowsDone < due)
+                    return true;
+                if (hostAborts(record_))
+                    return false;
+                // the host's bar runs once from 0 to the image height over all passes
+                reportProgress(record_, static_cast<int32_t>(due / smoothingPassCount), height_);
+            }
+        }
         return true;
-    });
-    return finished ? resultSuccess : resultUserCanceled;
+    }
+
+private:
+    const FilterRecord& record_;
+    int32_t height_;
+    int pass_ = 0;
+    int32_t row_ = hostCallbackRows - 1;
+};
+
+// The passes streamed through the image in bands, their rolling rows taken
+// for this run alone.
+int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
+    const SmoothingRun run = smoothingRunOf(job);
+    const BandLayout layout = bandLayoutOf(run);
+    int16_t* rows = layout.values > 0 ? static_cast<int16_t*>(allocateMemory(job.engine.memory,
+                                                                           layout.values * sizeof(int16_t)))
+                                      : nullptr;
+    if (!rows)
+        return resultMemoryFull;
+    HostChecks checks(record, job.regionHeight);
+    int16_t result = resultSuccess;
+    try {
+        const bool finished = streamPasses(run, layout, rows, [&](int64_t done) { return checks.reach(done); });
+        result = finished ? resultSuccess : resultUserCanceled;
+    } catch (const std::exception&) {
+        // the threads' windows or the threads themselves could not be had;
+        // nothing may be thrown to the host
+        result = resultMemoryFull;
+    }
+    releaseMemory(job.engine.memory, rows);
+    return result;
 }
 
 int16_t runFinal(FilterJob& job) {
@@ -45,12 +85,14 @@ int16_t runFinal(FilterJob& job) {
     job.outputRowBytes = record->outRowBytes;
     job.regionWidth = record->imageSize.h;
     job.regionHeight = record->imageSize.v;
-    if (!buffersPresent(job, *record))
+    if (!record->inData || !record->outData)
         return resultMemoryFull;
     prepareRun(job);
-    // the working buffers are new at every continue call: whatever an earlier
-    // run cached for equal keys is not in them
+    // the preview's buffers never hold the whole image's result: nothing of
+    // this run is kept for a later one
     kernelTable.dirty = 1;
+    if (job.regionWidth < 1 || job.regionHeight < 1)
+        return resultSuccess;
     return runFinalPasses(job, *record);
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/PixelStore.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
@@ -69,6 +70,7 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
         return resultMemoryFull;
     job->passCount = 6;
     job->engine.threads = &threads;
+    job->engine.memory = steps.memory;
 
     if (!allocateWorkBuffers(steps.memory, job->engine, bufferBytes)) {
         deleteJob(steps.memory, job);
@@ -131,7 +133,10 @@ int16_t continueFilter(FilterRecord& record, const HostRequest& request, const C
     case HandOver::usable:
         break;
     }
-    const size_t bufferBytes = workBufferBytes(request.width, request.height);
+    // the preview smooths at most a display's worth of the image; the final
+    // run streams through the whole of it with rolling rows of its own
+    const size_t bufferBytes = workBufferBytes(request.width < previewDisplaySize ? request.width : previewDisplaySize,
+                                               request.height < previewDisplaySize ? request.height : previewDisplaySize);
     if (bufferBytes == 0)
         return resultMemoryFull;
 

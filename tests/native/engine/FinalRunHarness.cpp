@@ -1,6 +1,7 @@
 #include "FinalRunHarness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -13,28 +14,51 @@
 namespace {
 
 constexpr int detailBitPosition = 79;
-// Values in each band before and after a working buffer: more than the farthest
-// sample of the largest kernel on the widest test image.
+// Values in each band before and after a block of the run's memory: more than
+// the farthest sample of the largest kernel on the widest test image.
 constexpr size_t guardValues = 4096;
 
-// A working buffer with a band of guard values on both sides.
-struct GuardedWork {
-    explicit GuardedWork(size_t values) : storage(values + 2 * guardValues, untouchedWork), values(values) {
-        std::fill(storage.begin(), storage.begin() + guardValues, workGuardValue);
-        std::fill(storage.end() - guardValues, storage.end(), workGuardValue);
-    }
-    int16_t* data() { return storage.data() + guardValues; }
-    bool guardsIntact() const {
-        const auto isGuard = [](int16_t v) { return v == workGuardValue; };
-        return std::all_of(storage.begin(), storage.begin() + guardValues, isGuard) &&
-               std::all_of(storage.end() - guardValues, storage.end(), isGuard);
-    }
-    std::vector<int16_t> contents() const {
-        return std::vector<int16_t>(storage.begin() + guardValues, storage.begin() + guardValues + values);
-    }
-    std::vector<int16_t> storage;
+// The blocks of the run in progress.
+struct MemoryLog {
+    bool refuse = false;
+    int taken = 0;
+    int left = 0;
+    bool guardsIntact = true;
+};
+MemoryLog memoryLog;
+
+struct BlockHeader {
     size_t values;
 };
+constexpr size_t headerValues = sizeof(BlockHeader) / sizeof(int16_t);
+
+void* guardedAllocate(size_t bytes) {
+    if (memoryLog.refuse)
+        return nullptr;
+    const size_t values = (bytes + 1) / sizeof(int16_t);
+    auto* storage = static_cast<int16_t*>(std::malloc((headerValues + values + 2 * guardValues) * sizeof(int16_t)));
+    if (!storage)
+        return nullptr;
+    reinterpret_cast<BlockHeader*>(storage)->values = values;
+    int16_t* block = storage + headerValues + guardValues;
+    std::fill(block - guardValues, block, workGuardValue);
+    std::fill(block, block + values, untouchedWork);
+    std::fill(block + values, block + values + guardValues, workGuardValue);
+    ++memoryLog.taken;
+    ++memoryLog.left;
+    return block;
+}
+
+void guardedRelease(void* memory) {
+    int16_t* block = static_cast<int16_t*>(memory);
+    int16_t* storage = block - guardValues - headerValues;
+    const size_t values = reinterpret_cast<BlockHeader*>(storage)->values;
+    const auto isGuard = [](int16_t v) { return v == workGuardValue; };
+    memoryLog.guardsIntact = memoryLog.guardsIntact && std::all_of(block - guardValues, block, isGuard) &&
+                             std::all_of(block + values, block + values + guardValues, isGuard);
+    --memoryLog.left;
+    std::free(storage);
+}
 
 FilterRecord recordFor(const FinalRunSetup& setup, std::vector<uint8_t>& output, int outputRowBytes) {
     const TestImage& source = *setup.source;
@@ -81,20 +105,20 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     packSettings(context.block, setup.radius, setup.detail);
     auto job = std::make_unique<FilterJob>(&context);
     job->passCount = 6;
-
-    GuardedWork workA(static_cast<size_t>(source.width) * source.height * 3);
-    GuardedWork workB(workA.values);
-    job->engine.workA = workA.data();
-    job->engine.workB = workB.data();
+    // the final run needs no preview buffers: it takes its rows for itself
+    job->engine.memory = {guardedAllocate, guardedRelease};
     job->engine.threads = setup.threads;
+    memoryLog = MemoryLog{};
+    memoryLog.refuse = setup.memoryRefused;
     jobInRun = job.get();
 
     result.code = runFilter(*job);
     result.threadsAfter = job->engine.threads;
 
     jobInRun = nullptr;
-    result.workB = workB.contents();
-    result.workGuardsIntact = workA.guardsIntact() && workB.guardsIntact();
+    result.blocksTaken = memoryLog.taken;
+    result.blocksLeft = memoryLog.left;
+    result.guardsIntact = memoryLog.guardsIntact;
     job->detach();
     return result;
 }

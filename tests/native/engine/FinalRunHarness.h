@@ -1,6 +1,6 @@
 // Runs the final path of the run driver on a test image, as the continue
-// selector would after Apply: a host record, a context with a packed block, a
-// job with six passes and fresh working buffers.
+// selector would after Apply: a host record, a context with a packed block and
+// a job with six passes, whose memory comes with guard bands around it.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include "TestImages.h"
 #include "plugin/host/FilterRecord.h"
 
-// Fill of the bands around the working buffers: the brightest value, so that
-// a sample read from outside a buffer changes the result.
+// Fill of the bands around the run's memory: the brightest working value, so
+// that a sample read from outside its rows changes the result.
 constexpr int16_t workGuardValue = 4080;
 
 class EngineThreads;
@@ -28,16 +28,19 @@ struct FinalRunSetup {
     ProgressProc progressProc = nullptr;
     // Lent to the job, as the continue call lends its threads; null: none.
     EngineThreads* threads = nullptr;
+    // Whether the run's memory can be had.
+    bool memoryRefused = false;
 };
 
 struct FinalRunResult {
     int16_t code = 0;
     int outputRowBytes = 0;
     std::vector<uint8_t> output;
-    // The second working buffer as the run left it.
-    std::vector<int16_t> workB;
-    // Whether the bands around both working buffers kept their fill.
-    bool workGuardsIntact = false;
+    // Blocks the run took from the job's memory, and those it left unreleased.
+    int blocksTaken = 0;
+    int blocksLeft = 0;
+    // Whether the bands around every block kept their fill.
+    bool guardsIntact = true;
     // The threads the job held once the run had returned.
     EngineThreads* threadsAfter = nullptr;
 

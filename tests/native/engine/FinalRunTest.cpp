@@ -57,7 +57,8 @@ TEST_P(FinalRunMatchesReference, OnEveryImageShapeAndLayout) {
                         const FinalRunResult result = runFinalPath(setup);
                         ASSERT_EQ(result.code, 0);
                         ASSERT_EQ(result.output, referenceOutput(setup));
-                        ASSERT_TRUE(result.workGuardsIntact);
+                        ASSERT_TRUE(result.guardsIntact);
+                        ASSERT_EQ(result.blocksLeft, 0);
                     }
                 }
             }
@@ -115,19 +116,42 @@ TEST(FinalRun, CopiesTheFourthPlane) {
             ASSERT_EQ(result.pixel(y, x, 4)[3], image.pixel(y, x)[3]) << "at " << y << "," << x;
 }
 
-// A new invocation has new working buffers, whatever the last one left behind.
+// Whatever an earlier run cached for the same keys, the final run smooths the
+// image it is given, and leaves nothing that a later run could take for cached.
 TEST(FinalRun, SmoothsAfreshAfterARunWithTheSameKeys) {
     const TestImage first = makeImage(Pattern::noise, 33, 27, 3, 0, 11);
     const TestImage second = makeImage(Pattern::edges, 33, 27, 3, 0, 12);
     FinalRunSetup setup;
     setup.source = &first;
     EXPECT_EQ(runFinalPath(setup).output, referenceOutput(setup));
-    ASSERT_EQ(kernelTable.dirty, 0);
+    EXPECT_EQ(kernelTable.dirty, 1);
+    // as a preview of a small image leaves it: a result held for these keys
+    kernelTable.dirty = 0;
     setup.source = &second;
     EXPECT_EQ(runFinalPath(setup).output, referenceOutput(setup));
+    EXPECT_EQ(kernelTable.dirty, 1);
 }
 
-TEST(FinalRun, WithoutWorkingBuffersReportsMissingMemory) {
+// The final run takes its rolling rows for itself: it needs none of the
+// preview's buffers, and without memory it stops before writing anything.
+TEST(FinalRun, WithoutItsRowsReportsMissingMemoryAndWritesNothing) {
+    const TestImage image = makeImage(Pattern::noise, 70, 64, 4, 0, 21);
+    FinalRunSetup setup;
+    setup.source = &image;
+    setup.memoryRefused = true;
+    const FinalRunResult refused = runFinalPath(setup);
+    EXPECT_EQ(refused.code, resultMemoryFull);
+    EXPECT_EQ(refused.output, std::vector<uint8_t>(refused.output.size(), untouchedOutput));
+    EXPECT_EQ(refused.blocksLeft, 0);
+
+    setup.memoryRefused = false;
+    const FinalRunResult run = runFinalPath(setup);
+    EXPECT_EQ(run.code, resultSuccess);
+    EXPECT_EQ(run.blocksTaken, 1);
+    EXPECT_EQ(run.blocksLeft, 0);
+}
+
+TEST(FinalRun, WithoutHostBuffersReportsMissingMemory) {
     const TestImage image = makeImage(Pattern::noise, 4, 4, 3, 0, 1);
     std::vector<uint8_t> output(image.bytes.size(), untouchedOutput);
     FilterRecord record{};
@@ -143,8 +167,12 @@ TEST(FinalRun, WithoutWorkingBuffersReportsMissingMemory) {
     packSettings(context.block, 40, 0);
     FilterJob job(&context);
     job.passCount = 6;
-    EXPECT_EQ(runFilter(job), resultMemoryFull);
-    EXPECT_EQ(output, std::vector<uint8_t>(image.bytes.size(), untouchedOutput));
+    for (bool withInput : {false, true}) {
+        record.inData = withInput ? const_cast<uint8_t*>(image.bytes.data()) : nullptr;
+        record.outData = withInput ? nullptr : output.data();
+        EXPECT_EQ(runFilter(job), resultMemoryFull);
+        EXPECT_EQ(output, std::vector<uint8_t>(image.bytes.size(), untouchedOutput));
+    }
 
     PlugInContext bare(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                        parameterBlockSize);
@@ -155,9 +183,8 @@ TEST(FinalRun, WithoutWorkingBuffersReportsMissingMemory) {
 // What the host's callbacks saw.
 struct CallbackLog {
     int abortCalls = 0;
-    bool abortAnswer = false;
-    int abortPass = -1;
-    int abortRow = -1;
+    // the call that answers true; 0: none
+    int abortAt = 0;
     EngineThreads* threadsInRun = nullptr;
     std::vector<int32_t> progressDone;
     std::vector<int32_t> progressTotal;
@@ -166,12 +193,9 @@ CallbackLog callbackLog;
 
 unsigned char loggingAbort() {
     ++callbackLog.abortCalls;
-    if (callbackLog.abortCalls == 1 && jobInRun) {
-        callbackLog.abortPass = jobInRun->pass;
-        callbackLog.abortRow = jobInRun->row;
+    if (callbackLog.abortCalls == 1 && jobInRun)
         callbackLog.threadsInRun = jobInRun->engine.threads;
-    }
-    return callbackLog.abortAnswer;
+    return callbackLog.abortCalls == callbackLog.abortAt;
 }
 
 void loggingProgress(int32_t done, int32_t total) {
@@ -192,23 +216,43 @@ protected:
     }
 };
 
-TEST_F(HostCallbacks, AnAbortAtTheFirstCheckStopsAfterThirtyOneRows) {
+TEST_F(HostCallbacks, AnAbortAtTheFirstCheckStopsBeforeAnythingIsStored) {
     const TestImage image = makeImage(Pattern::noise, 6, 40, 3, 0, 2);
-    callbackLog.abortAnswer = true;
+    callbackLog.abortAt = 1;
     const FinalRunResult result = run(image);
     EXPECT_EQ(result.code, resultUserCanceled);
     EXPECT_EQ(callbackLog.abortCalls, 1);
-    EXPECT_EQ(callbackLog.abortPass, 0);
-    EXPECT_EQ(callbackLog.abortRow, 31);
     EXPECT_TRUE(callbackLog.progressDone.empty());
-    // rows 0 to 30 were fetched, nothing after them, and nothing was stored
-    for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 6; ++x) {
-            const int16_t expected = y < 31 ? int16_t(image.pixel(y, x)[0] * 16) : untouchedWork;
-            ASSERT_EQ(result.workB[(size_t(y) * 6 + x) * 3], expected) << "at " << y << "," << x;
-        }
-    }
     EXPECT_EQ(result.output, std::vector<uint8_t>(result.output.size(), untouchedOutput));
+    EXPECT_EQ(result.blocksLeft, 0);
+}
+
+// An abort part way through, with the passes interleaved in bands and shared
+// among threads: the host saw the checks before it in their order, the run
+// stopped there and gave back its memory.
+TEST_F(HostCallbacks, AnAbortPartWayStopsThereAndFreesTheRows) {
+    const TestImage image = makeImage(Pattern::noise, 300, 200, 4, 0, 7);
+    EngineThreads threads(2);
+    for (int abortAt : {2, 20, 36}) {
+        callbackLog = CallbackLog{};
+        callbackLog.abortAt = abortAt;
+        FinalRunSetup setup;
+        setup.source = &image;
+        setup.abortProc = loggingAbort;
+        setup.progressProc = loggingProgress;
+        setup.threads = &threads;
+        const FinalRunResult result = runFinalPath(setup);
+        EXPECT_EQ(result.code, resultUserCanceled) << abortAt;
+        EXPECT_EQ(callbackLog.abortCalls, abortAt);
+        // rows 31, 63, ..., 191 of each pass, a sixth of them each time
+        std::vector<int32_t> expectedDone;
+        for (int pass = 0; pass < 6 && int(expectedDone.size()) < abortAt - 1; ++pass)
+            for (int row = 31; row < 200 && int(expectedDone.size()) < abortAt - 1; row += 32)
+                expectedDone.push_back((pass * 200 + row) / 6);
+        EXPECT_EQ(callbackLog.progressDone, expectedDone) << abortAt;
+        EXPECT_EQ(result.blocksLeft, 0);
+        EXPECT_TRUE(result.guardsIntact);
+    }
 }
 
 TEST_F(HostCallbacks, AreNotCalledForFewerThanThirtyTwoRows) {
@@ -221,7 +265,7 @@ TEST_F(HostCallbacks, AreNotCalledForFewerThanThirtyTwoRows) {
 TEST_F(HostCallbacks, ProgressRunsOnceToTheImageHeightOverAllPasses) {
     const TestImage image = makeImage(Pattern::noise, 5, 64, 3, 0, 4);
     EXPECT_EQ(run(image).code, resultSuccess);
-    // rows 31 and 63 of each of the six passes
+    // rows 31 and 63 of each of the six passes, in that order
     EXPECT_EQ(callbackLog.abortCalls, 12);
     const std::vector<int32_t> expectedDone = {5, 10, 15, 21, 26, 31, 37, 42, 47, 53, 58, 63};
     EXPECT_EQ(callbackLog.progressDone, expectedDone);

@@ -1,0 +1,45 @@
+// The six passes of a whole-image run streamed through the image a band of
+// rows at a time. Each pass keeps only the rows the next one has still to
+// read, a band and the kernel's reach, so the memory a run needs follows the
+// width and the reach, never the height, and the rows in work stay in the
+// processor's caches. Gives exactly what the passes one after another give.
+// Portable: no Windows header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+struct SmoothingRun;
+
+// How the passes step through the image, and the rolling rows they need.
+struct BandLayout {
+    // Rows every pass moves on by in one step.
+    int32_t bandRows = 0;
+    // How far the kernel's samples reach, in rows.
+    int32_t reach = 0;
+    // Rows each pass's rolling buffer holds: a band, and the reach for the
+    // rows the next pass has yet to take in.
+    int32_t ringRows = 0;
+    // Working values of all the rolling buffers together.
+    size_t values = 0;
+};
+
+// The layout for a run's region and its prepared kernel; bandRows 0 takes
+// the band chosen for the region's width. Values 0 when the rows would not
+// fit the address space.
+BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows = 0);
+
+// Rows a band holds for a region width: enough that a step's rounds cost
+// little to share among threads, few enough that the rows a pass works on
+// stay in the caches.
+int32_t bandRowsForWidth(int32_t width);
+
+// Pushes the run's whole region through the six passes (at 100%, into the
+// destination); the run's whole working buffers are not used and its kernel's
+// flag is neither read nor cleared. `rows` holds layout.values working values.
+// After every step of a pass, on the caller's thread, goOn(rowsDone) is told
+// the rows finished over all six passes so far, up to six times the height;
+// the run stops as soon as it answers false. Whether it went to the end.
+bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows,
+                  const std::function<bool(int64_t)>& goOn);
