@@ -3,7 +3,8 @@
 // plain per-pixel engine, the row engine in each of its kernel forms, the
 // plug-in's final run through its entry points, and the peer (OpenCV's
 // domain-transform filter, where built with it). Every form's result is
-// compared with the plain one. Last, the large final run's peak memory.
+// compared with the plain one. Last, the final run's own peak memory at two
+// sizes, and the largest image it smooths within a 32-bit editor's 2 GB.
 //   glissade_bench [--quick]   --quick leaves out the large image's plain runs
 //   glissade_bench --preview RADIUS THREADS RUNS
 //                              only the row engine's 600 x 600 preview, RUNS
@@ -12,6 +13,7 @@
 //                              only the plug-in's final run, of 5000 x 3000
 //                              unless a size is given
 //   glissade_bench --memory    only the peak memory
+//   glissade_bench --largest   only the largest image within 2 GB
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <thread>
 
+#include "AddressLimit.h"
 #include "DirectRun.h"
 #include "MemoryPeak.h"
 #include "PlugInRun.h"
@@ -41,6 +44,10 @@ constexpr int finalHeight = 3000;
 // rows the dialog's preview hands the engine between its polls
 constexpr int previewChunkRows = 16;
 constexpr int levelCount = static_cast<int>(std::size(allKernelLevels));
+// The final run's memory is measured here too: its images alone are 600 MB.
+constexpr int largeSide = 10000;
+// What a 32-bit editor's plug-in may address at most, all of it free.
+constexpr double addressLimit = 2e9;
 
 struct Timing {
     double seconds;
@@ -114,15 +121,16 @@ void printHeader(bool quick) {
     for (KernelLevel level : allKernelLevels)
         std::printf(" %s", kernelLevelName(level));
     std::printf(": the row engine in that kernel form (\"-\": not on this processor)\n");
-    std::printf("  plug-in     the final run through the plug-in's entry points (%s)\n", fastest);
+    std::printf("  plug-in     the final run through the plug-in's entry points (%s), streamed in bands\n", fastest);
     std::printf("  peer        the peer filter, its settings above on every line, same image and threads\n");
     std::printf("  fast/peer   %s's time over the peer's (below 1: the engine is quicker)\n", fastest);
     std::printf("  plain/fast  the plain engine's time over %s's\n", fastest);
+    std::printf("  run/fast    the plug-in's final run over %s's passes one after another\n", fastest);
     std::printf("  pixels      every form and the plug-in give the plain engine's bytes: same, or DIFFERENT\n");
     std::printf("%-9s %3s %3s %8s", "image", "rad", "thr", "plain");
     for (KernelLevel level : allKernelLevels)
         std::printf(" %8s", kernelLevelName(level));
-    std::printf(" %8s %8s %9s %10s %s\n", "plug-in", "peer", "fast/peer", "plain/fast", "pixels");
+    std::printf(" %8s %8s %9s %10s %8s %s\n", "plug-in", "peer", "fast/peer", "plain/fast", "run/fast", "pixels");
     std::fflush(stdout);
 }
 
@@ -138,6 +146,7 @@ void printLine(const Image& image, const Line& line) {
     const double fast = line.forms[fastestColumn()];
     printRatio(fast, line.peer, 9, 2);
     printRatio(line.plain, fast, 10, 1);
+    printRatio(line.plugIn, fast, 8, 2);
     std::printf(" %s\n", !line.ran ? "FAILED" : line.same ? "same" : "DIFFERENT");
     std::fflush(stdout);
 }
@@ -223,11 +232,12 @@ void printWakeUpCost(int threads) {
                 timing.seconds / rounds * 1e6);
 }
 
-// The large final run's peak memory, in a child process that makes its own
-// source and output images; measured before this process holds any image.
-MemoryPeak measureFinalRunMemory(int radius, int threads) {
-    return peakMemoryOf([radius, threads](const std::function<void()>& markStart) {
-        const Image image = syntheticPhoto(finalWidth, finalHeight);
+// A final run's peak memory, in a child process that makes its own source
+// and output images; measured before this process holds any image, the
+// smaller size first (the peak is the largest of all children's).
+MemoryPeak measureFinalRunMemory(int width, int height, int radius, int threads) {
+    return peakMemoryOf([=](const std::function<void()>& markStart) {
+        const Image image = syntheticPhoto(width, height);
         Image output = image;
         const SmoothSettings settings = {radius, 0, threads};
         markStart();
@@ -235,11 +245,11 @@ MemoryPeak measureFinalRunMemory(int radius, int threads) {
     });
 }
 
-void printFinalRunMemory(const MemoryPeak& peak, int radius, int threads) {
-    const double imageBytes = static_cast<double>(finalWidth) * finalHeight * 3;
+void printFinalRunMemory(const MemoryPeak& peak, int width, int height, int radius, int threads) {
+    const double imageBytes = static_cast<double>(width) * height * 3;
     const double megabyte = 1e6;
-    std::printf("peak memory of the %dx%d final run, radius %d, %d thread(s), in a child process: ", finalWidth,
-                finalHeight, radius, threads);
+    std::printf("peak memory of the %dx%d final run, radius %d, %d thread(s), in a child process: ", width, height,
+                radius, threads);
     if (!peak.ok) {
         std::printf("FAILED (the run did not finish)\n");
         return;
@@ -249,6 +259,21 @@ void printFinalRunMemory(const MemoryPeak& peak, int radius, int threads) {
                 "  the run adds %.1f MB\n",
                 peak.startBytes / megabyte, imageBytes, imageBytes / megabyte,
                 (peak.peakBytes - peak.startBytes) / megabyte);
+}
+
+// Both sizes' peaks; true when both runs finished.
+bool printMemoryPeaks(const MemoryPeak peaks[2], int radius, int threads) {
+    printFinalRunMemory(peaks[0], finalWidth, finalHeight, radius, threads);
+    printFinalRunMemory(peaks[1], largeSide, largeSide, radius, threads);
+    return peaks[0].ok && peaks[1].ok;
+}
+
+void printLargestWithin(int threads) {
+    const int step = 256;
+    const int side = largestSquareWithin(addressLimit, threads, step);
+    std::printf("largest square image smoothed (radius 0, %d thread(s)) with its source and output held, in a\n"
+                "process that may address %.1f GB: %dx%d (to within %d pixels, %.0f MP)\n",
+                threads, addressLimit / 1e9, side, side, step, static_cast<double>(side) * side / 1e6);
 }
 
 // The preview case alone, many times: a steady load to profile.
@@ -292,12 +317,17 @@ int main(int argc, char** argv) {
         return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                          argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight);
     const int cores = processorThreads();
-    const int memoryRadius = 100;
-    const MemoryPeak memory = measureFinalRunMemory(memoryRadius, cores);
-    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
-        printFinalRunMemory(memory, memoryRadius, cores);
-        return memory.ok ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "--largest") == 0) {
+        printLargestWithin(cores);
+        return 0;
     }
+    const int memoryRadius = 100;
+    const MemoryPeak memory[2] = {measureFinalRunMemory(finalWidth, finalHeight, memoryRadius, cores),
+                                  measureFinalRunMemory(largeSide, largeSide, memoryRadius, cores)};
+    if (argc == 2 && std::strcmp(argv[1], "--memory") == 0)
+        return printMemoryPeaks(memory, memoryRadius, cores) ? 0 : 1;
+    // before this process holds the table's images: each trial is a child
+    printLargestWithin(cores);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
 
     const char* buildType = GLISSADE_BUILD_TYPE;
@@ -326,8 +356,8 @@ int main(int argc, char** argv) {
                 allGood = benchCase(image, radius, cores, withPlain) && allGood;
         }
     }
-    printFinalRunMemory(memory, memoryRadius, cores);
-    if (!allGood || !memory.ok)
+    const bool memoryOk = printMemoryPeaks(memory, memoryRadius, cores);
+    if (!allGood || !memoryOk)
         std::fprintf(stderr, "a run failed or the engine's forms disagree\n");
-    return allGood && memory.ok ? 0 : 1;
+    return allGood && memoryOk ? 0 : 1;
 }
