@@ -27,7 +27,7 @@ constexpr int32_t mostBandRows = 64;
 class BandRun {
 public:
     BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows);
-    bool go(const std::function<bool(int64_t)>& goOn);
+    bool go(const BandSteps& steps);
 
 private:
     int16_t* rollingRow(int buffer, int32_t y) const {
@@ -57,7 +57,9 @@ private:
 BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows)
     : run_(run), layout_(layout), rows_(rows) {
     const SmoothingPlan& plan = run.kernel->plan();
-    const double samples = static_cast<double>(run.width) * run.height * (plan.offsets.size() + plan.reach * 2);
+    // a round of the helpers smooths one band
+    const double samples =
+        static_cast<double>(run.width) * layout.bandRows * (plan.offsets.size() + plan.reach * 2);
     helpers_ = run.width < 2 * kernelGroup ? nullptr : helpersFor(run, samples);
     threads_ = helpers_ ? helpers_->threadCount() : 1;
     const size_t scratchCount = static_cast<size_t>(smoothingStages) * threads_;
@@ -85,7 +87,7 @@ int32_t BandRun::reachable(int pass, int64_t fetched) const {
     return static_cast<int32_t>(rows < 0 ? 0 : (rows > run_.height ? run_.height : rows));
 }
 
-bool BandRun::go(const std::function<bool(int64_t)>& goOn) {
+bool BandRun::go(const BandSteps& steps) {
     int32_t done[smoothingPassCount] = {};
     int64_t rowsDone = 0;
     // every pass moves on by at most a band a step: no rolling buffer is
@@ -95,10 +97,14 @@ bool BandRun::go(const std::function<bool(int64_t)>& goOn) {
             const int32_t target = reachable(pass, fetched);
             if (target <= done[pass])
                 continue;
+            if (pass == 0 && steps.fetching && !steps.fetching(target))
+                return false;
             runPass(pass, done[pass], target);
+            if (pass == storePass && steps.stored && !steps.stored(done[pass], target))
+                return false;
             rowsDone += target - done[pass];
             done[pass] = target;
-            if (!goOn(rowsDone))
+            if (steps.progressed && !steps.progressed(rowsDone))
                 return false;
         }
     }
@@ -157,6 +163,8 @@ BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows) {
     layout.bandRows = bandRows > 0 ? bandRows : bandRowsForWidth(run.width);
     layout.reach = run.kernel->plan().reach;
     layout.ringRows = layout.bandRows + layout.reach;
+    layout.sourceRows = layout.bandRows + smoothingStages * layout.reach;
+    layout.destinationRows = layout.bandRows;
     const uint64_t values = static_cast<uint64_t>(rollingBuffers) * layout.ringRows *
                             static_cast<uint64_t>(run.width > 0 ? run.width : 0) * 3;
     // twice the values in bytes, and the largest object a pointer difference can span
@@ -165,10 +173,9 @@ BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows) {
     return layout;
 }
 
-bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows,
-                  const std::function<bool(int64_t)>& goOn) {
+bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, const BandSteps& steps) {
     if (run.width < 1 || run.height < 1)
         return true;
     BandRun bands(run, layout, rows);
-    return bands.go(goOn);
+    return bands.go(steps);
 }

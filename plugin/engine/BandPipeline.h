@@ -23,6 +23,24 @@ struct BandLayout {
     int32_t ringRows = 0;
     // Working values of all the rolling buffers together.
     size_t values = 0;
+    // Rows a rolling source (with its mask) must hold: a row is fetched a band
+    // before the store reaches it, and the store reads it again.
+    int32_t sourceRows = 0;
+    // Rows a rolling destination must hold: one band's store.
+    int32_t destinationRows = 0;
+};
+
+// What a streamed run tells its caller as it goes, on the caller's thread.
+// Any answer false stops the run there; an empty function is not called.
+struct BandSteps {
+    // The fetch is about to read the source up to (not including) endRow: a
+    // rolling source must hold those rows from now until they are stored.
+    std::function<bool(int32_t endRow)> fetching;
+    // Rows firstRow up to (not including) endRow are in the destination.
+    std::function<bool(int32_t firstRow, int32_t endRow)> stored;
+    // After every step of a pass: the rows finished over all six passes so
+    // far, up to six times the height.
+    std::function<bool(int64_t rowsDone)> progressed;
 };
 
 // The layout for a run's region and its prepared kernel; bandRows 0 takes
@@ -38,8 +56,7 @@ int32_t bandRowsForWidth(int32_t width);
 // Pushes the run's whole region through the six passes (at 100%, into the
 // destination); the run's whole working buffers are not used and its kernel's
 // flag is neither read nor cleared. `rows` holds layout.values working values.
-// After every step of a pass, on the caller's thread, goOn(rowsDone) is told
-// the rows finished over all six passes so far, up to six times the height;
-// the run stops as soon as it answers false. Whether it went to the end.
-bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows,
-                  const std::function<bool(int64_t)>& goOn);
+// The source and destination may roll (the run's sourceRows and
+// destinationRows), holding at least the layout's rows. Whether the run went
+// to the end.
+bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, const BandSteps& steps);

@@ -18,8 +18,7 @@ int32_t nextDisplayCoordinate(int32_t coordinate) {
 }
 
 void writePixel(const SmoothingRun& run, int32_t y, int32_t x, const uint8_t value[3], const uint8_t* source) {
-    uint8_t* target = run.destination + static_cast<ptrdiff_t>(y) * run.destinationRowBytes +
-                      static_cast<ptrdiff_t>(x) * run.planes;
+    uint8_t* target = destinationRowAt(run, y) + static_cast<ptrdiff_t>(x) * run.planes;
     target[0] = value[0];
     target[1] = value[1];
     target[2] = value[2];
@@ -28,15 +27,25 @@ void writePixel(const SmoothingRun& run, int32_t y, int32_t x, const uint8_t val
         target[3] = source[3];
 }
 
+// The slot of the source's row behind region row y.
+ptrdiff_t sourceSlot(const SmoothingRun& run, int32_t y) {
+    const int32_t row = y + run.originY;
+    return run.sourceRows > 0 ? row % run.sourceRows : row;
+}
+
 }  // namespace
 
 const uint8_t* sourcePixelAt(const SmoothingRun& run, int32_t y, int32_t x) {
-    return run.source + static_cast<ptrdiff_t>(y + run.originY) * run.sourceRowBytes +
-           static_cast<ptrdiff_t>(x + run.originX) * run.planes;
+    return run.source + sourceSlot(run, y) * run.sourceRowBytes + static_cast<ptrdiff_t>(x + run.originX) * run.planes;
+}
+
+uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y) {
+    const int32_t slot = run.destinationRows > 0 ? y % run.destinationRows : y;
+    return run.destination + static_cast<ptrdiff_t>(slot) * run.destinationRowBytes;
 }
 
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x) {
-    return run.mask[static_cast<ptrdiff_t>(y + run.originY) * run.maskRowBytes + x + run.originX];
+    return run.mask[sourceSlot(run, y) * run.maskRowBytes + x + run.originX];
 }
 
 void storeWorkPixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* work) {

@@ -21,6 +21,9 @@ constexpr int32_t previewDisplaySize = 600;
 // Host bytes of the source pixel behind region pixel (y, x).
 const uint8_t* sourcePixelAt(const SmoothingRun& run, int32_t y, int32_t x);
 
+// The destination's row for region row y at 100%, or display row y at 200%.
+uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y);
+
 // The selection mask byte behind region pixel (y, x); only with a mask.
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x);
 

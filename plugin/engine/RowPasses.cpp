@@ -20,7 +20,7 @@ void fetchBand(const SmoothingRun& run, RowBand band) {
 // Row y at 100% without a selection: each smoothed value straight to its
 // place, the transparency plane copied from the source.
 void storeRowPlainly(const SmoothingRun& run, int32_t y, const int16_t* work) {
-    uint8_t* target = run.destination + static_cast<ptrdiff_t>(y) * run.destinationRowBytes;
+    uint8_t* target = destinationRowAt(run, y);
     // held in locals: a byte store could change the run, as far as the compiler knows
     const int32_t width = run.width;
     const int32_t planes = run.planes;

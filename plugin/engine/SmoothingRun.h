@@ -30,6 +30,10 @@ struct SmoothingRun {
     int32_t zoom = 100;
     int32_t displayOffsetX = 0;
     int32_t displayOffsetY = 0;
+    // Where the source (with the mask) and the destination roll, the rows
+    // each holds: region row y at slot y % rows. 0: every row is held.
+    int32_t sourceRows = 0;
+    int32_t destinationRows = 0;
     // Only the source is shown: pass 0 copies it to the destination, the other passes do nothing.
     bool sourceOnly = false;
     // Two working buffers of width x height pixels, three 16-bit values each.

@@ -64,7 +64,9 @@ int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
     HostChecks checks(record, job.regionHeight);
     int16_t result = resultSuccess;
     try {
-        const bool finished = streamPasses(run, layout, rows, [&](int64_t done) { return checks.reach(done); });
+        BandSteps steps;
+        steps.progressed = [&](int64_t done) { return checks.reach(done); };
+        const bool finished = streamPasses(run, layout, rows, steps);
         result = finished ? resultSuccess : resultUserCanceled;
     } catch (const std::exception&) {
         // the threads' windows or the threads themselves could not be had;

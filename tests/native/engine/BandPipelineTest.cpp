@@ -65,25 +65,45 @@ public:
     template <typename GoOn>
     bool stream(std::vector<uint8_t>& output, const GoOn& goOn) {
         output.assign(size_t(outputRowBytes()) * c_.height, untouchedOutput);
-        SmoothingRun run;
-        run.source = image_.bytes.data();
-        run.sourceRowBytes = image_.rowBytes;
-        run.mask = c_.masked ? mask_.bytes.data() : nullptr;
-        run.maskRowBytes = c_.masked ? mask_.rowBytes : 0;
-        run.destination = output.data();
-        run.destinationRowBytes = outputRowBytes();
-        run.planes = c_.planes;
-        run.width = c_.width;
-        run.height = c_.height;
-        run.kernel = kernel_.get();
-        kernel_->prepare(radiusTermOf(c_.radius), 0, c_.width, c_.height);
-        std::optional<EngineThreads> threads;
-        if (c_.threads > 0)
-            run.threads = &threads.emplace(c_.threads);
-        const BandLayout layout = bandLayoutOf(run, c_.bandRows);
-        rows_.assign(layout.values + 2 * guardValues, guardValue);
-        std::fill(rows_.begin() + guardValues, rows_.end() - guardValues, untouchedWork);
-        return streamPasses(run, layout, rows_.data() + guardValues, goOn);
+        SmoothingRun run = runInto(output.data());
+        const BandLayout layout = layoutFor(run);
+        BandSteps steps;
+        steps.progressed = goOn;
+        return streamPasses(run, layout, rows_.data() + guardValues, steps);
+    }
+
+    // Streams the run with the source, mask and destination rolling too: the
+    // source rows are copied in as the fetch asks for them, the output rows
+    // copied out as they are stored.
+    bool streamRolling(std::vector<uint8_t>& output) {
+        output.assign(size_t(outputRowBytes()) * c_.height, untouchedOutput);
+        SmoothingRun run = runInto(nullptr);
+        const BandLayout layout = layoutFor(run);
+        std::vector<uint8_t> source(size_t(layout.sourceRows) * image_.rowBytes, 0xEE);
+        std::vector<uint8_t> mask(size_t(layout.sourceRows) * mask_.rowBytes, 0xEE);
+        std::vector<uint8_t> destination(size_t(layout.destinationRows) * outputRowBytes(), untouchedOutput);
+        run.source = source.data();
+        run.mask = c_.masked ? mask.data() : nullptr;
+        run.sourceRows = layout.sourceRows;
+        run.destination = destination.data();
+        run.destinationRows = layout.destinationRows;
+        int32_t fetched = 0;
+        BandSteps steps;
+        steps.fetching = [&](int32_t endRow) {
+            for (; fetched < endRow; ++fetched) {
+                const size_t slot = fetched % layout.sourceRows;
+                std::copy_n(image_.pixel(fetched, 0), image_.rowBytes, source.begin() + slot * image_.rowBytes);
+                std::copy_n(mask_.pixel(fetched, 0), mask_.rowBytes, mask.begin() + slot * mask_.rowBytes);
+            }
+            return true;
+        };
+        steps.stored = [&](int32_t firstRow, int32_t endRow) {
+            for (int32_t y = firstRow; y < endRow; ++y)
+                std::copy_n(destination.begin() + size_t(y % layout.destinationRows) * outputRowBytes(),
+                            outputRowBytes(), output.begin() + size_t(y) * outputRowBytes());
+            return true;
+        };
+        return streamPasses(run, layout, rows_.data() + guardValues, steps);
     }
 
     bool guardsIntact() const {
@@ -93,10 +113,37 @@ public:
     }
 
 private:
+    SmoothingRun runInto(uint8_t* destination) {
+        SmoothingRun run;
+        run.source = image_.bytes.data();
+        run.sourceRowBytes = image_.rowBytes;
+        run.mask = c_.masked ? mask_.bytes.data() : nullptr;
+        run.maskRowBytes = c_.masked ? mask_.rowBytes : 0;
+        run.destination = destination;
+        run.destinationRowBytes = outputRowBytes();
+        run.planes = c_.planes;
+        run.width = c_.width;
+        run.height = c_.height;
+        run.kernel = kernel_.get();
+        kernel_->prepare(radiusTermOf(c_.radius), 0, c_.width, c_.height);
+        if (c_.threads > 0 && !threads_)
+            threads_.emplace(c_.threads);
+        run.threads = threads_ ? &*threads_ : nullptr;
+        return run;
+    }
+
+    BandLayout layoutFor(const SmoothingRun& run) {
+        const BandLayout layout = bandLayoutOf(run, c_.bandRows);
+        rows_.assign(layout.values + 2 * guardValues, guardValue);
+        std::fill(rows_.begin() + guardValues, rows_.end() - guardValues, untouchedWork);
+        return layout;
+    }
+
     Case c_;
     TestImage image_;
     TestImage mask_;
     std::unique_ptr<KernelTable> kernel_;
+    std::optional<EngineThreads> threads_;
     std::vector<int16_t> rows_;
 };
 
@@ -153,6 +200,28 @@ TEST(BandPipeline, MatchesThePlainEngineAtEveryRadius) {
         std::vector<uint8_t> output;
         ASSERT_TRUE(streamed.stream(output, [](int64_t) { return true; }));
         ASSERT_EQ(output, streamed.plain());
+    }
+}
+
+// A source read in and a destination written out as the run goes, each
+// holding only the rows the layout asks for.
+TEST(BandPipeline, MatchesThePlainEngineWithTheSourceAndDestinationRolling) {
+    std::mt19937 random(31337u);
+    const struct {
+        int width, height;
+    } shapes[] = {{1, 1}, {90, 1}, {1, 70}, {41, 150}, {130, 64}};
+    for (const auto& shape : shapes) {
+        for (int radius : {0, 60, 127}) {
+            for (int band : {1, 7, 0}) {
+                Case c{shape.width, shape.height, radius, band, int(random() % 4), random() % 2 ? 4 : 3,
+                       random() % 2 == 0, Pattern::edges};
+                SCOPED_TRACE(c.describe());
+                Streamed streamed(c, unsigned(random()));
+                std::vector<uint8_t> output;
+                ASSERT_TRUE(streamed.streamRolling(output));
+                ASSERT_EQ(output, streamed.plain());
+            }
+        }
     }
 }
 
