@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
@@ -55,6 +56,25 @@ void placeImage(const Image& image, WorkBuffers& buffers, EngineState& engine) {
 }
 
 }  // namespace
+
+void runStreamed(const Image& image, int radius, int threads, int bandRows, Image& output) {
+    KernelTable kernel;
+    kernel.prepare(radiusTermOf(radius), 0, image.width, image.height);
+    EngineThreads helpers(threads);
+    SmoothingRun run;
+    run.source = image.pixels.data();
+    run.sourceRowBytes = image.rowBytes();
+    run.destination = output.pixels.data();
+    run.destinationRowBytes = output.rowBytes();
+    run.planes = image.channels;
+    run.width = image.width;
+    run.height = image.height;
+    run.kernel = &kernel;
+    run.threads = &helpers;
+    const BandLayout layout = bandLayoutOf(run, bandRows);
+    std::vector<int16_t> rows(layout.values);
+    streamPasses(run, layout, rows.data(), BandSteps());
+}
 
 void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output) {
     PlugInContext context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,

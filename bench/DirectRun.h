@@ -26,6 +26,11 @@ struct WorkBuffers {
     std::vector<int16_t> workB;
 };
 
+// Smooths `image` at `radius` into `output` (sized alike) through the band
+// pipeline of the final run, with bands of `bandRows` rows (0: as the run
+// chooses them).
+void runStreamed(const Image& image, int radius, int threads, int bandRows, Image& output);
+
 // Smooths `image` at `radius` into `output` (sized alike). The plain engine
 // splits each pass's rows among threads started for that pass, except the
 // store pass, which clears the shared cache flag and runs on one thread.

@@ -12,6 +12,9 @@
 //   glissade_bench --final RADIUS THREADS RUNS [WIDTH HEIGHT]
 //                              only the plug-in's final run, of 5000 x 3000
 //                              unless a size is given
+//   glissade_bench --bands RADIUS THREADS [WIDTH]
+//                              the final run's band pipeline at a few band
+//                              sizes, alternating, on WIDTH x 3000 (5000)
 //   glissade_bench --memory    only the peak memory
 //   glissade_bench --largest   only the largest image within 2 GB
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <iterator>
 #include <thread>
@@ -27,6 +31,7 @@
 #include "DirectRun.h"
 #include "MemoryPeak.h"
 #include "PlugInRun.h"
+#include "plugin/engine/BandPipeline.h"
 #include "SyntheticPhoto.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelLevel.h"
@@ -292,6 +297,33 @@ int previewOnly(int radius, int threads, int runs) {
     return 0;
 }
 
+// The band pipeline at a few band sizes, alternating, best of three each;
+// beside the time, the processor time, which a busy machine blurs less.
+int bandSizes(int radius, int threads, int width) {
+    const Image image = syntheticPhoto(width, finalHeight);
+    Image output = image;
+    const int sizes[] = {0, 8, 16, 32, 64, 128};
+    double best[std::size(sizes)] = {};
+    double bestProcessor[std::size(sizes)] = {};
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            const std::clock_t start = std::clock();
+            const Timing timing = timed([&] { runStreamed(image, radius, threads, sizes[i], output); return true; });
+            const double processor = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+            if (round == 0 || timing.seconds < best[i])
+                best[i] = timing.seconds;
+            if (round == 0 || processor < bestProcessor[i])
+                bestProcessor[i] = processor;
+        }
+    }
+    std::printf("%dx%d streamed, radius %d, %d thread(s), best of 3 (band 0: as the run chooses, %d rows):\n",
+                width, finalHeight, radius, threads, bandRowsForWidth(width));
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        std::printf("  band %3d rows: %8.1f ms (%.2f x band 0), processor %8.1f ms (%.2f x band 0)\n", sizes[i],
+                    best[i] * 1e3, best[i] / best[0], bestProcessor[i] * 1e3, bestProcessor[i] / bestProcessor[0]);
+    return 0;
+}
+
 // The large final run alone, through the plug-in's entry points.
 int finalOnly(int radius, int threads, int runs, int width, int height) {
     const Image image = syntheticPhoto(width, height);
@@ -317,6 +349,8 @@ int main(int argc, char** argv) {
         return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                          argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight);
     const int cores = processorThreads();
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--bands") == 0)
+        return bandSizes(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : finalWidth);
     if (argc == 2 && std::strcmp(argv[1], "--largest") == 0) {
         printLargestWithin(cores);
         return 0;
