@@ -36,7 +36,12 @@ ptrdiff_t sourceSlot(const SmoothingRun& run, int32_t y) {
 }  // namespace
 
 const uint8_t* sourcePixelAt(const SmoothingRun& run, int32_t y, int32_t x) {
-    return run.source + sourceSlot(run, y) * run.sourceRowBytes + static_cast<ptrdiff_t>(x + run.originX) * run.planes;
+    return run.source + sourceSlot(run, y) * run.sourceRowBytes +
+           static_cast<ptrdiff_t>(x + run.originX) * run.planes * run.sourceSampleBytes;
+}
+
+ptrdiff_t maskRowOffset(const SmoothingRun& run, int32_t y) {
+    return sourceSlot(run, y) * run.maskRowBytes;
 }
 
 uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y) {
@@ -45,7 +50,7 @@ uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y) {
 }
 
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x) {
-    return run.mask[sourceSlot(run, y) * run.maskRowBytes + x + run.originX];
+    return run.mask[maskRowOffset(run, y) + x + run.originX];
 }
 
 void storeWorkPixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t* work) {

@@ -2,6 +2,7 @@
 // pixels to the run's destination at 100% or 200%. Portable: no Windows header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct SmoothingRun;
@@ -23,6 +24,9 @@ const uint8_t* sourcePixelAt(const SmoothingRun& run, int32_t y, int32_t x);
 
 // The destination's row for region row y at 100%, or display row y at 200%.
 uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y);
+
+// Where the mask's row behind region row y starts, from the mask's first byte.
+ptrdiff_t maskRowOffset(const SmoothingRun& run, int32_t y);
 
 // The selection mask byte behind region pixel (y, x); only with a mask.
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "plugin/engine/DeepSamples.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
@@ -45,6 +46,10 @@ void storeBand(const SmoothingRun& run, RowBand band) {
 }  // namespace
 
 void fetchRow(const SmoothingRun& run, int32_t y, int16_t* target) {
+    if (run.sourceSampleBytes == 2) {
+        fetchDeepRow(run, y, target);
+        return;
+    }
     const uint8_t* source = sourcePixelAt(run, y, 0);
     if (run.planes == 3) {
         // the same layout: one plain loop the compiler turns into vector code
@@ -59,6 +64,10 @@ void fetchRow(const SmoothingRun& run, int32_t y, int16_t* target) {
 }
 
 void storeRow(const SmoothingRun& run, int32_t y, const int16_t* work) {
+    if (run.sourceSampleBytes == 2 || run.destinationSampleBytes == 2 || run.maskSampleBytes == 2) {
+        storeDeepRow(run, y, work);
+        return;
+    }
     if (run.zoom != 200 && !run.mask) {
         storeRowPlainly(run, y, work);
         return;

@@ -34,6 +34,12 @@ struct SmoothingRun {
     // each holds: region row y at slot y % rows. 0: every row is held.
     int32_t sourceRows = 0;
     int32_t destinationRows = 0;
+    // Bytes of a sample of the source, the mask and the destination: 1, or 2
+    // for 16 bits a channel in the machine's byte order (the command-line
+    // tool's deep images; an editor hands the plug-in 8-bit images only).
+    int32_t sourceSampleBytes = 1;
+    int32_t maskSampleBytes = 1;
+    int32_t destinationSampleBytes = 1;
     // Only the source is shown: pass 0 copies it to the destination, the other passes do nothing.
     bool sourceOnly = false;
     // Two working buffers of width x height pixels, three 16-bit values each.
