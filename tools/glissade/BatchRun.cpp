@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +134,17 @@ bool smoothOne(const Job& job, const Options& options, std::string& error) {
     return true;
 }
 
+// Short of memory anywhere on the way, the file fails with a message, and
+// the rest go on: nothing half-done is kept.
+bool smoothOneWithin(const Job& job, const Options& options, std::string& error) {
+    try {
+        return smoothOne(job, options, error);
+    } catch (const std::bad_alloc&) {
+        error = job.input + ": not enough memory to smooth the image";
+        return false;
+    }
+}
+
 bool makeOutputFolder(const std::string& folder) {
     std::error_code problem;
     fs::create_directories(folder, problem);
@@ -164,7 +176,7 @@ bool smoothAll(const Options& options) {
         bool done = outputsMade.insert(fs::absolute(jobs[i].output).lexically_normal().string()).second;
         if (!done)
             error = jobs[i].output + ": another input of the same name was written there already";
-        done = done && smoothOne(jobs[i], options, error);
+        done = done && smoothOneWithin(jobs[i], options, error);
         if (done) {
             showProgress(1, 1);
         } else {
