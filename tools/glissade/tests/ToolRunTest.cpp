@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "ExifOrientation.h"
 #include "ImageFile.h"
 #include "PlugInRun.h"
 #include "ScratchFolder.h"
@@ -262,6 +263,29 @@ TEST(GlissadeTool, AFileThatEndsOrBreaksPartWayLeavesNoOutput) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
                             std::filesystem::directory_iterator()),
               12);
+}
+
+// The profile and the EXIF block go from the input's header to the
+// output's, written before the first row, where the output can hold them.
+TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
+    ScratchFolder scratch;
+    Image image = noiseImage(40, 30, 3, 5);
+    image.iccProfile = smallIccProfile();
+    image.exif = exifWithOrientation(6) + "maker notes";
+    image.orientation = 6;
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("in.jpg"), image, error)) << error;
+    for (const char* name : {"out.png", "out.jpg", "out.tif"}) {
+        SCOPED_TRACE(name);
+        const ToolAnswer answer = runTool(quoted(scratch.file("in.jpg")) + " " + quoted(scratch.file(name)) +
+                                          " --radius 20");
+        ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+        const Image smoothed = readBack(scratch.file(name));
+        EXPECT_EQ(smoothed.iccProfile, image.iccProfile);
+        EXPECT_EQ(smoothed.orientation, 6);
+        // TIFF keeps the orientation as a tag of its own
+        EXPECT_EQ(smoothed.exif, std::string(name) == "out.tif" ? std::string() : image.exif);
+    }
 }
 
 TEST(GlissadeTool, PacksTheSettingsIntoAValidFactoryBlock) {
