@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AtomicFile.h"
 #include "ImageFile.h"
-#include "PlugInRun.h"
+#include "ImageRows.h"
 #include "ProgressBar.h"
+#include "StreamedSmoothing.h"
 
 namespace fs = std::filesystem;
 
@@ -20,19 +23,6 @@ struct Job {
     std::string input;
     std::string output;
 };
-
-std::string messageForResult(int16_t result) {
-    switch (result) {
-    case resultBadMode:
-        return "the image must have three or four channels";
-    case resultMemoryFull:
-        return "not enough memory to smooth the image";
-    case resultUserCanceled:
-        return "smoothing was cancelled";
-    default:
-        return "smoothing failed with code " + std::to_string(result);
-    }
-}
 
 std::vector<Job> jobsOf(const Options& options) {
     std::vector<Job> jobs;
@@ -61,24 +51,22 @@ bool overwritesAnInput(const std::string& output, const Options& options) {
     return !options.mask.empty() && sameFile(output, options.mask);
 }
 
-bool readInputImage(const std::string& path, Image& image, std::string& error) {
-    if (!readImage(path, image, error))
-        return false;
-    if (image.channels != 3 && image.channels != 4) {
+std::unique_ptr<RowReader> openInputImage(const std::string& path, std::string& error) {
+    std::unique_ptr<RowReader> image = openImage(path, error);
+    if (image && image->description().channels != 3 && image->description().channels != 4) {
         error = path + ": the image is gray; an RGB or RGBA image is needed";
-        return false;
+        return nullptr;
     }
-    return true;
+    return image;
 }
 
-bool readMask(const std::string& path, Image& mask, std::string& error) {
-    if (!readImage(path, mask, error))
-        return false;
-    if (mask.channels != 1) {
+std::unique_ptr<RowReader> openMask(const std::string& path, std::string& error) {
+    std::unique_ptr<RowReader> mask = openImage(path, error);
+    if (mask && mask->description().channels != 1) {
         error = path + ": a mask must be a gray image";
-        return false;
+        return nullptr;
     }
-    return true;
+    return mask;
 }
 
 bool maskFits(const Image& mask, const Image& image, std::string& error) {
@@ -89,34 +77,72 @@ bool maskFits(const Image& mask, const Image& image, std::string& error) {
     return false;
 }
 
-bool smoothOne(const Job& job, const Options& options, const Image* mask, std::string& error) {
+std::string messageFor(StreamOutcome outcome, const Job& job, const std::string& maskPath, const RowReader& image,
+                       const RowReader* mask, const ImageOutput& output) {
+    switch (outcome) {
+    case StreamOutcome::imageUnreadable:
+        return job.input + ": " + image.error();
+    case StreamOutcome::maskUnreadable:
+        return maskPath + ": " + (mask ? mask->error() : std::string());
+    case StreamOutcome::outputUnwritable:
+        return output.error();
+    default:
+        return job.input + ": not enough memory to smooth the image";
+    }
+}
+
+// The image read, smoothed and written a band of rows at a time; the output
+// is put in place only once it is whole.
+bool smoothOne(const Job& job, const Options& options, std::string& error) {
     if (!writableName(job.output, error))
         return false;
     if (overwritesAnInput(job.output, options)) {
         error = job.output + ": it is one of the inputs; choose another output name or folder";
         return false;
     }
-    Image image;
-    if (!readInputImage(job.input, image, error))
+    const std::unique_ptr<RowReader> image = openInputImage(job.input, error);
+    if (!image)
         return false;
-    if (mask && !maskFits(*mask, image, error)) {
-        error = options.mask + ": " + error;
+    std::unique_ptr<RowReader> mask;
+    if (!options.mask.empty()) {
+        mask = openMask(options.mask, error);
+        if (!mask)
+            return false;
+        if (!maskFits(mask->description(), image->description(), error)) {
+            error = options.mask + ": " + error;
+            return false;
+        }
+    }
+    ImageOutput output;
+    if (!output.open(job.output, image->description(), WriteSettings{options.jpegQuality, options.threads})) {
+        error = output.error();
         return false;
     }
-    Image output = image;
     // the bar only helps someone watching a terminal
     const ProgressProc progress = isatty(STDERR_FILENO) ? showProgress : nullptr;
     const SmoothSettings settings = {options.radius, options.detail, options.threads};
-    const int16_t result = smoothWithPlugIn(image, mask, settings, progress, output);
-    if (result != resultSuccess) {
-        error = job.input + ": " + messageForResult(result);
+    const StreamOutcome outcome = smoothStreaming(*image, mask.get(), output, settings, progress);
+    if (outcome != StreamOutcome::smoothed) {
+        error = messageFor(outcome, job, options.mask, *image, mask.get(), output);
         return false;
     }
     showWriting();
-    WriteSettings writeSettings;
-    writeSettings.jpegQuality = options.jpegQuality;
-    writeSettings.threads = options.threads;
-    return writeImage(job.output, output, error, writeSettings);
+    if (!output.commit()) {
+        error = output.error();
+        return false;
+    }
+    return true;
+}
+
+// Short of memory anywhere on the way, the file fails with a message, and
+// the rest go on: nothing half-done is kept.
+bool smoothOneWithin(const Job& job, const Options& options, std::string& error) {
+    try {
+        return smoothOne(job, options, error);
+    } catch (const std::bad_alloc&) {
+        error = job.input + ": not enough memory to smooth the image";
+        return false;
+    }
 }
 
 bool makeOutputFolder(const std::string& folder) {
@@ -134,8 +160,8 @@ bool makeOutputFolder(const std::string& folder) {
 
 bool smoothAll(const Options& options) {
     std::string error;
-    Image mask;
-    if (!options.mask.empty() && !readMask(options.mask, mask, error)) {
+    // a mask that cannot serve fails every file: say so once, at once
+    if (!options.mask.empty() && !openMask(options.mask, error)) {
         reportProblem(error);
         return false;
     }
@@ -150,7 +176,7 @@ bool smoothAll(const Options& options) {
         bool done = outputsMade.insert(fs::absolute(jobs[i].output).lexically_normal().string()).second;
         if (!done)
             error = jobs[i].output + ": another input of the same name was written there already";
-        done = done && smoothOne(jobs[i], options, options.mask.empty() ? nullptr : &mask, error);
+        done = done && smoothOneWithin(jobs[i], options, error);
         if (done) {
             showProgress(1, 1);
         } else {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include "AtomicFile.h"
 #include "FileFormat.h"
 #include "JpegFile.h"
@@ -19,7 +21,7 @@ std::string firstBytes(FILE* file) {
 }
 
 // The reader for what the name asks for; a file of another kind is refused by name.
-bool readKnownFormat(FileFormat format, const InputFile& input, Image& image, std::string& error) {
+std::unique_ptr<RowReader> openKnownFormat(FileFormat format, const InputFile& input, std::string& error) {
     const FileFormat content = formatOfContent(firstBytes(input.file));
     if (format == FileFormat::unknown)
         format = content;
@@ -29,67 +31,125 @@ bool readKnownFormat(FileFormat format, const InputFile& input, Image& image, st
                 (content == FileFormat::unknown ? std::string("it does not start with the ") + formatName(format) +
                                                       " signature"
                                                 : std::string("it holds a ") + formatName(content) + " image");
-        return false;
+        return nullptr;
     }
     switch (format) {
     case FileFormat::png:
-        return readPng(input, image, error);
+        return openPng(input, error);
     case FileFormat::jpeg:
-        return readJpeg(input, image, error);
+        return openJpeg(input, error);
     case FileFormat::tiff:
-        return readTiff(input, image, error);
+        return openTiff(input, error);
     default:
-        return readNetpbm(input, image, error);
+        return openNetpbm(input, error);
     }
 }
 
-bool writeFormat(FileFormat format, FILE* file, const Image& image, const WriteSettings& settings,
-                 std::string& error) {
+std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Image& description,
+                                       const WriteSettings& settings, std::string& error) {
     switch (format) {
     case FileFormat::png: {
         PngCompression compression;
         compression.threads = settings.threads;
-        return writePng(file, image, error, compression);
+        return startPng(file, description, error, compression);
     }
     case FileFormat::jpeg:
-        return writeJpeg(file, image, settings.jpegQuality, error);
+        return startJpeg(file, description, settings.jpegQuality, error);
     case FileFormat::tiff:
-        return writeTiff(file, image, error);
+        return startTiff(file, description, error);
     case FileFormat::pam:
-        return writePam(file, image, error);
     case FileFormat::ppm:
-        return writePpm(file, image, error);
     case FileFormat::pgm:
-        return writePgm(file, image, error);
+        return startNetpbm(file, format, description, error);
     default:
-        return false;
+        return nullptr;
     }
 }
 
 }  // namespace
 
-bool readImage(const std::string& path, Image& image, std::string& error) {
+std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error) {
     error.clear();
-    InputFile input;
-    input.file = std::fopen(path.c_str(), "rb");
+    FILE* file = std::fopen(path.c_str(), "rb");
     struct stat status {};
-    if (!input.file || fstat(fileno(input.file), &status) != 0) {
+    if (!file || fstat(fileno(file), &status) != 0) {
         error = systemError("cannot open " + path);
-        if (input.file)
-            std::fclose(input.file);
-        return false;
+        if (file)
+            std::fclose(file);
+        return nullptr;
     }
     if (S_ISDIR(status.st_mode)) {
         error = "cannot open " + path + ": it is a folder";
-        std::fclose(input.file);
+        std::fclose(file);
+        return nullptr;
+    }
+    const InputFile input{file, static_cast<uint64_t>(status.st_size)};
+    std::unique_ptr<RowReader> reader;
+    try {
+        reader = openKnownFormat(formatOfName(path), input, error);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory to read the file";
+    }
+    if (!reader) {
+        std::fclose(file);
+        error = path + ": " + error;
+        return nullptr;
+    }
+    reader->takeFile(file);
+    return reader;
+}
+
+bool ImageOutput::fail(const std::string& reason) {
+    error_ = path_ + ": " + reason;
+    rows_.reset();
+    return false;
+}
+
+bool ImageOutput::open(const std::string& path, const Image& description, const WriteSettings& settings) {
+    path_ = path;
+    if (!writableName(path, error_))
+        return false;
+    std::string reason;
+    if (!file_.open(path, reason))
+        return fail(reason);
+    rows_ = startFormat(formatOfName(path), file_.file(), description, settings, reason);
+    return rows_ || fail(reason);
+}
+
+bool ImageOutput::writeRow(const uint8_t* row) {
+    return (rows_ && rows_->writeRow(row)) || fail(rows_ ? rows_->error() : "cannot write: the file was not opened");
+}
+
+bool ImageOutput::commit() {
+    if (!rows_)
+        return fail("cannot write: the file was not opened");
+    if (!rows_->finish())
+        return fail(rows_->error());
+    // the writer's library lets go of the file before it is put in place
+    rows_.reset();
+    std::string reason;
+    return file_.commit(reason) || fail(reason);
+}
+
+bool readImage(const std::string& path, Image& image, std::string& error) {
+    const std::unique_ptr<RowReader> reader = openImage(path, error);
+    if (!reader)
+        return false;
+    const Image& description = reader->description();
+    if (!allocateImage(image, description.width, description.height, description.channels, error)) {
+        error = path + ": " + error;
         return false;
     }
-    input.bytes = static_cast<uint64_t>(status.st_size);
-    const bool done = readKnownFormat(formatOfName(path), input, image, error);
-    std::fclose(input.file);
-    if (!done)
-        error = path + ": " + error;
-    return done;
+    image.iccProfile = description.iccProfile;
+    image.exif = description.exif;
+    image.orientation = description.orientation;
+    for (int y = 0; y < image.height; ++y) {
+        if (!reader->readRow(image.pixels.data() + static_cast<size_t>(y) * image.rowBytes())) {
+            error = path + ": " + reader->error();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool writableName(const std::string& path, std::string& error) {
@@ -100,13 +160,12 @@ bool writableName(const std::string& path, std::string& error) {
 }
 
 bool writeImage(const std::string& path, const Image& image, std::string& error, const WriteSettings& settings) {
-    error.clear();
-    if (!writableName(path, error))
-        return false;
-    AtomicFile output;
-    const bool done = output.open(path, error) &&
-                      writeFormat(formatOfName(path), output.file(), image, settings, error) && output.commit(error);
+    ImageOutput output;
+    bool done = output.open(path, image, settings);
+    for (int y = 0; done && y < image.height; ++y)
+        done = output.writeRow(image.pixels.data() + static_cast<size_t>(y) * image.rowBytes());
+    done = done && output.commit();
     if (!done)
-        error = path + ": " + error;
+        error = output.error();
     return done;
 }

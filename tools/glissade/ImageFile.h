@@ -1,13 +1,17 @@
 // Reading and writing an image whatever its file type: PNG, JPEG, TIFF, PAM,
 // PPM or PGM, told by the name's extension (by the first bytes when the name
-// has none the tool knows). Every write is atomic.
+// has none the tool knows). Files are read and written a row at a time; every
+// write is atomic.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "AtomicFile.h"
 #include "Image.h"
+#include "ImageRows.h"
 
 // An input file, opened, with its size.
 struct InputFile {
@@ -20,6 +24,33 @@ struct WriteSettings {
     int jpegQuality = 95;
     // threads that may compress at once; 0: one a core
     int threads = 0;
+};
+
+// Opens the file and reads and checks its header; the reader's errors do not
+// name the file, `error` does.
+std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error);
+
+// An image file written a row at a time under a temporary name in its folder,
+// and put in place under its own name only once complete: a write that fails
+// or is given up leaves no file, and an older file of that name as it was.
+class ImageOutput {
+public:
+    // Writes the header for an image like `description` (its size, channels
+    // and metadata; its pixels are not used).
+    bool open(const std::string& path, const Image& description, const WriteSettings& settings);
+    bool writeRow(const uint8_t* row);
+    // Writes what follows the rows and puts the file in place.
+    bool commit();
+    // What failed, after the file's name.
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(const std::string& reason);
+
+    std::string path_;
+    AtomicFile file_;
+    std::unique_ptr<RowWriter> rows_;
+    std::string error_;
 };
 
 bool readImage(const std::string& path, Image& image, std::string& error);

@@ -93,8 +93,8 @@ void readMetadata(jpeg_decompress_struct& info, Image& image) {
     }
 }
 
-bool decode(jpeg_decompress_struct& info, JpegErrors& errors, const InputFile& input, Image& image,
-            std::string& error) {
+bool startDecoding(jpeg_decompress_struct& info, JpegErrors& errors, const InputFile& input, Image& description,
+                   std::string& error) {
     if (setjmp(errors.jump))
         return false;
     jpeg_stdio_src(&info, input.file);
@@ -103,20 +103,58 @@ bool decode(jpeg_decompress_struct& info, JpegErrors& errors, const InputFile& i
     jpeg_read_header(&info, TRUE);
     if (!acceptJpegHeader(info, input.bytes, error))
         return false;
-    const int channels = info.num_components == 1 ? 1 : 3;
-    info.out_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    if (!allocateImage(image, static_cast<int>(info.image_width), static_cast<int>(info.image_height), channels,
-                       error))
-        return false;
-    readMetadata(info, image);
+    description.channels = info.num_components == 1 ? 1 : 3;
+    info.out_color_space = description.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    description.width = static_cast<int>(info.image_width);
+    description.height = static_cast<int>(info.image_height);
+    readMetadata(info, description);
     jpeg_start_decompress(&info);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.pixels.data() + static_cast<size_t>(info.output_scanline) * image.rowBytes();
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
     return true;
 }
+
+// The next row, and after the last one the end of the image.
+bool decodeRow(jpeg_decompress_struct& info, JpegErrors& errors, JSAMPROW row) {
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_read_scanlines(&info, &row, 1);
+    if (info.output_scanline == info.output_height)
+        jpeg_finish_decompress(&info);
+    return true;
+}
+
+class JpegReader : public RowReader {
+public:
+    JpegReader() {
+        info_.err = &errors_.manager;
+        installErrors(errors_);
+        jpeg_create_decompress(&info_);
+    }
+    ~JpegReader() override { jpeg_destroy_decompress(&info_); }
+
+    bool open(const InputFile& input, std::string& error) {
+        if (startDecoding(info_, errors_, input, description_, error))
+            return true;
+        if (error.empty())
+            error = failure();
+        return false;
+    }
+
+private:
+    std::string failure() const {
+        return errors_.manager.msg_code == JWRN_JPEG_EOF ? std::string(errors_.text)
+                                                         : std::string("not a readable JPEG file: ") + errors_.text;
+    }
+
+    bool readNextRow(uint8_t* row, int) override {
+        if (decodeRow(info_, errors_, row))
+            return true;
+        error_ = failure();
+        return false;
+    }
+
+    JpegErrors errors_;
+    jpeg_decompress_struct info_{};
+};
 
 // The APP1 marker's data for the image's EXIF block; empty when there is none,
 // or when it is too large for one marker and so has no place in a JPEG file.
@@ -128,8 +166,8 @@ std::string exifMarkerData(const Image& image) {
     return std::string(exifMarkerStart, exifMarkerStartBytes) + exif;
 }
 
-bool encode(jpeg_compress_struct& info, JpegErrors& errors, FILE* file, const Image& image, int quality,
-            const std::string& exifMarker) {
+bool startEncoding(jpeg_compress_struct& info, JpegErrors& errors, FILE* file, const Image& image, int quality,
+                   const std::string& exifMarker) {
     if (setjmp(errors.jump))
         return false;
     jpeg_stdio_dest(&info, file);
@@ -151,46 +189,68 @@ bool encode(jpeg_compress_struct& info, JpegErrors& errors, FILE* file, const Im
     if (!image.iccProfile.empty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(image.iccProfile.data()),
                                static_cast<unsigned int>(image.iccProfile.size()));
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.pixels.data() + static_cast<size_t>(info.next_scanline) * image.rowBytes());
-        jpeg_write_scanlines(&info, &row, 1);
-    }
+    return true;
+}
+
+bool encodeRow(jpeg_compress_struct& info, JpegErrors& errors, const uint8_t* pixels) {
+    if (setjmp(errors.jump))
+        return false;
+    JSAMPROW row = const_cast<JSAMPROW>(pixels);
+    jpeg_write_scanlines(&info, &row, 1);
+    return true;
+}
+
+bool finishEncoding(jpeg_compress_struct& info, JpegErrors& errors) {
+    if (setjmp(errors.jump))
+        return false;
     jpeg_finish_compress(&info);
     return true;
 }
 
-}  // namespace
+class JpegWriter : public RowWriter {
+public:
+    JpegWriter() {
+        info_.err = &errors_.manager;
+        installErrors(errors_);
+        jpeg_create_compress(&info_);
+    }
+    ~JpegWriter() override { jpeg_destroy_compress(&info_); }
 
-bool readJpeg(const InputFile& input, Image& image, std::string& error) {
-    JpegErrors errors;
-    jpeg_decompress_struct info{};
-    info.err = &errors.manager;
-    installErrors(errors);
-    jpeg_create_decompress(&info);
-    const bool done = decode(info, errors, input, image, error);
-    jpeg_destroy_decompress(&info);
-    if (!done && error.empty())
-        error = errors.manager.msg_code == JWRN_JPEG_EOF ? std::string(errors.text)
-                                                          : std::string("not a readable JPEG file: ") + errors.text;
-    return done;
-}
+    bool start(FILE* file, const Image& description, int quality) {
+        return startEncoding(info_, errors_, file, description, quality, exifMarkerData(description)) || failed();
+    }
+    bool writeRow(const uint8_t* row) override { return encodeRow(info_, errors_, row) || failed(); }
+    bool finish() override { return finishEncoding(info_, errors_) || failed(); }
 
-bool writeJpeg(FILE* file, const Image& image, int quality, std::string& error) {
-    if (image.channels == 4) {
-        error = "a JPEG file cannot hold the alpha channel; write a .png, .tif or .pam file to keep it";
+private:
+    bool failed() {
+        errno = errors_.writeErrno;
+        error_ = errors_.writeErrno ? systemError("cannot write") : std::string("cannot write: ") + errors_.text;
         return false;
     }
-    JpegErrors errors;
-    jpeg_compress_struct info{};
-    info.err = &errors.manager;
-    installErrors(errors);
-    jpeg_create_compress(&info);
-    const std::string exifMarker = exifMarkerData(image);
-    const bool done = encode(info, errors, file, image, quality, exifMarker);
-    jpeg_destroy_compress(&info);
-    if (!done) {
-        errno = errors.writeErrno;
-        error = errors.writeErrno ? systemError("cannot write") : std::string("cannot write: ") + errors.text;
+
+    JpegErrors errors_;
+    jpeg_compress_struct info_{};
+};
+
+}  // namespace
+
+std::unique_ptr<RowReader> openJpeg(const InputFile& input, std::string& error) {
+    auto reader = std::make_unique<JpegReader>();
+    if (!reader->open(input, error))
+        return nullptr;
+    return reader;
+}
+
+std::unique_ptr<RowWriter> startJpeg(FILE* file, const Image& description, int quality, std::string& error) {
+    if (description.channels == 4) {
+        error = "a JPEG file cannot hold the alpha channel; write a .png, .tif or .pam file to keep it";
+        return nullptr;
     }
-    return done;
+    auto writer = std::make_unique<JpegWriter>();
+    if (!writer->start(file, description, quality)) {
+        error = writer->error();
+        return nullptr;
+    }
+    return writer;
 }

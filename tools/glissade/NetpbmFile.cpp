@@ -125,69 +125,104 @@ bool readHeader(std::istream& in, NetpbmHeader& header, std::string& error) {
     return false;
 }
 
-bool writeFile(FILE* file, const std::string& header, const Image& image, std::string& error) {
-    if (std::fwrite(header.data(), 1, header.size(), file) != header.size() ||
-        std::fwrite(image.pixels.data(), 1, image.pixels.size(), file) != image.pixels.size()) {
-        error = systemError("cannot write");
+class NetpbmReader : public RowReader {
+public:
+    NetpbmReader(FILE* file, const NetpbmHeader& header) : file_(file) {
+        description_.width = header.width;
+        description_.height = header.height;
+        description_.channels = header.channels;
+    }
+
+private:
+    bool readNextRow(uint8_t* row, int) override {
+        const size_t bytes = static_cast<size_t>(description_.rowBytes());
+        if (std::fread(row, 1, bytes, file_) == bytes)
+            return true;
+        error_ = "the file is truncated: it holds fewer pixels than its header announces";
         return false;
     }
-    return true;
+
+    FILE* file_;
+};
+
+class NetpbmWriter : public RowWriter {
+public:
+    NetpbmWriter(FILE* file, size_t rowBytes) : file_(file), rowBytes_(rowBytes) {}
+
+    bool writeText(const std::string& text) { return put(text.data(), text.size()); }
+    bool writeRow(const uint8_t* row) override { return put(row, rowBytes_); }
+    bool finish() override { return true; }
+
+private:
+    bool put(const void* bytes, size_t size) {
+        if (std::fwrite(bytes, 1, size, file_) == size)
+            return true;
+        error_ = systemError("cannot write");
+        return false;
+    }
+
+    FILE* file_;
+    size_t rowBytes_;
+};
+
+// The header for `format`, or "" with the reason when it cannot hold the image.
+std::string headerFor(FileFormat format, const Image& image, std::string& error) {
+    std::ostringstream header;
+    if (format == FileFormat::pam) {
+        const char* tupleType = image.channels == 1 ? "GRAYSCALE" : image.channels == 3 ? "RGB" : "RGB_ALPHA";
+        header << "P7\nWIDTH " << image.width << "\nHEIGHT " << image.height << "\nDEPTH " << image.channels
+               << "\nMAXVAL 255\nTUPLTYPE " << tupleType << "\nENDHDR\n";
+    } else if (format == FileFormat::ppm) {
+        if (image.channels != 3) {
+            error = "a PPM file holds RGB only; write a .png or .pam file to keep the alpha channel";
+            return "";
+        }
+        header << "P6\n" << image.width << " " << image.height << "\n255\n";
+    } else {
+        if (image.channels != 1) {
+            error = "a PGM file holds gray images only; write a .png, .pam or .ppm file";
+            return "";
+        }
+        header << "P5\n" << image.width << " " << image.height << "\n255\n";
+    }
+    return header.str();
 }
 
 }  // namespace
 
-bool readNetpbm(const InputFile& input, Image& image, std::string& error) {
+std::unique_ptr<RowReader> openNetpbm(const InputFile& input, std::string& error) {
     std::string bytes(static_cast<size_t>(std::min<uint64_t>(input.bytes, maxHeaderBytes)), '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), input.file));
     std::istringstream in(bytes);
     NetpbmHeader header;
     if (!readHeader(in, header, error))
-        return false;
+        return nullptr;
     if (header.maxval != 255) {
         error = "samples of maxval " + std::to_string(header.maxval) +
                 " are not supported: only 8-bit samples (maxval 255), as the smoothing works on 8 bits";
-        return false;
+        return nullptr;
     }
     const std::streamoff position = in.tellg();
     const uint64_t headerBytes = position < 0 ? input.bytes : static_cast<uint64_t>(position);
     const uint64_t pixelBytes =
         static_cast<uint64_t>(std::max(header.width, 0)) * std::max(header.height, 0) * header.channels;
     if (!acceptDeclaredSize(header.width, header.height, pixelBytes, input.bytes - headerBytes, 1, error))
-        return false;
-    if (!allocateImage(image, header.width, header.height, header.channels, error))
-        return false;
-    if (std::fseek(input.file, static_cast<long>(headerBytes), SEEK_SET) != 0 ||
-        std::fread(image.pixels.data(), 1, image.pixels.size(), input.file) != image.pixels.size()) {
-        error = "the file is truncated: it holds fewer pixels than its header announces";
-        return false;
+        return nullptr;
+    if (std::fseek(input.file, static_cast<long>(headerBytes), SEEK_SET) != 0) {
+        error = systemError("cannot read");
+        return nullptr;
     }
-    return true;
+    return std::make_unique<NetpbmReader>(input.file, header);
 }
 
-bool writePam(FILE* file, const Image& image, std::string& error) {
-    const char* tupleType = image.channels == 1 ? "GRAYSCALE" : image.channels == 3 ? "RGB" : "RGB_ALPHA";
-    std::ostringstream header;
-    header << "P7\nWIDTH " << image.width << "\nHEIGHT " << image.height << "\nDEPTH " << image.channels
-           << "\nMAXVAL 255\nTUPLTYPE " << tupleType << "\nENDHDR\n";
-    return writeFile(file, header.str(), image, error);
-}
-
-bool writePpm(FILE* file, const Image& image, std::string& error) {
-    if (image.channels != 3) {
-        error = "a PPM file holds RGB only; write a .png or .pam file to keep the alpha channel";
-        return false;
+std::unique_ptr<RowWriter> startNetpbm(FILE* file, FileFormat format, const Image& description, std::string& error) {
+    const std::string header = headerFor(format, description, error);
+    if (header.empty())
+        return nullptr;
+    auto writer = std::make_unique<NetpbmWriter>(file, static_cast<size_t>(description.rowBytes()));
+    if (!writer->writeText(header)) {
+        error = writer->error();
+        return nullptr;
     }
-    std::ostringstream header;
-    header << "P6\n" << image.width << " " << image.height << "\n255\n";
-    return writeFile(file, header.str(), image, error);
-}
-
-bool writePgm(FILE* file, const Image& image, std::string& error) {
-    if (image.channels != 1) {
-        error = "a PGM file holds gray images only; write a .png, .pam or .ppm file";
-        return false;
-    }
-    std::ostringstream header;
-    header << "P5\n" << image.width << " " << image.height << "\n255\n";
-    return writeFile(file, header.str(), image, error);
+    return writer;
 }

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "Image.h"
+#include "FileFormat.h"
 #include "ImageFile.h"
+#include "ImageRows.h"
 
-bool readNetpbm(const InputFile& input, Image& image, std::string& error);
+std::unique_ptr<RowReader> openNetpbm(const InputFile& input, std::string& error);
 // PAM holds every channel count; PPM only RGB, PGM only gray.
-bool writePam(FILE* file, const Image& image, std::string& error);
-bool writePpm(FILE* file, const Image& image, std::string& error);
-bool writePgm(FILE* file, const Image& image, std::string& error);
+std::unique_ptr<RowWriter> startNetpbm(FILE* file, FileFormat format, const Image& description, std::string& error);

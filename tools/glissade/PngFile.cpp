@@ -98,14 +98,6 @@ void readMetadata(png_structp png, png_infop info, Image& image) {
     }
 }
 
-bool readPngRows(png_structp png, png_bytep* rows) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    return true;
-}
-
 void writeMetadata(png_structp png, png_infop info, const Image& image, const std::string& exif) {
     if (!image.iccProfile.empty())
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
@@ -116,47 +108,8 @@ void writeMetadata(png_structp png, png_infop info, const Image& image, const st
                        reinterpret_cast<png_bytep>(const_cast<char*>(exif.data())));
 }
 
-// Bands of fewer bytes than this are not worth a thread.
-constexpr size_t leastBandBytes = 256 * 1024;
-// IDAT chunks of this size at most, as common writers make them.
-constexpr size_t idatBytes = 256 * 1024;
-
-int bandsFor(const Image& image, int threads) {
-    const int cores = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const size_t bytes = image.pixels.size();
-    return static_cast<int>(std::min<size_t>(cores, bytes / leastBandBytes + 1));
-}
-
-bool writePngChunks(png_structp png, png_infop info, FILE* file, const Image& image, const std::string& exif,
-                    const std::string& pixelData) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_write_fn(png, file, writeData, flushData);
-    const int colorType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
-                          : image.channels == 3 ? PNG_COLOR_TYPE_RGB
-                                                : PNG_COLOR_TYPE_RGB_ALPHA;
-    png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    writeMetadata(png, info, image, exif);
-    png_write_info(png, info);
-    // the pixel data is compressed already: it goes out as plain chunks
-    const auto* data = reinterpret_cast<png_const_bytep>(pixelData.data());
-    for (size_t at = 0; at < pixelData.size(); at += idatBytes)
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data + at,
-                        std::min(idatBytes, pixelData.size() - at));
-    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
-    return true;
-}
-
-std::vector<png_bytep> rowPointers(const Image& image) {
-    std::vector<png_bytep> rows(image.height);
-    for (int y = 0; y < image.height; ++y)
-        rows[y] = const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.rowBytes());
-    return rows;
-}
-
-// Checks what the header says and sizes the image for it.
-bool acceptHeader(const PngHeader& header, uint64_t fileBytes, Image& image, std::string& error) {
+// Checks what the header says before anything of its size is allocated.
+bool acceptHeader(const PngHeader& header, uint64_t fileBytes, std::string& error) {
     if (header.bitDepth == 16) {
         error = "16-bit PNG images are not supported; save it with 8 bits per channel";
         return false;
@@ -174,50 +127,195 @@ bool acceptHeader(const PngHeader& header, uint64_t fileBytes, Image& image, std
     // each row is stored with one filter byte in front
     const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
     const uint64_t storedBytes = (static_cast<uint64_t>(header.storedRowBytes) + 1) * height;
-    if (!acceptDeclaredSize(width, height, storedBytes, fileBytes, mostInflatedBytesPerByte, error))
-        return false;
-    return allocateImage(image, width, height, header.channels, error);
+    return acceptDeclaredSize(width, height, storedBytes, fileBytes, mostInflatedBytesPerByte, error);
 }
+
+// The next row, and after the last one the end of the file with its checks.
+bool readPngRow(png_structp png, png_bytep row, bool last) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_row(png, row, nullptr);
+    if (last)
+        png_read_end(png, nullptr);
+    return true;
+}
+
+bool readPngImage(png_structp png, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+class PngReader : public RowReader {
+public:
+    PngReader() {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning);
+        info_ = png_ ? png_create_info_struct(png_) : nullptr;
+    }
+    ~PngReader() override { png_destroy_read_struct(&png_, &info_, nullptr); }
+
+    bool open(const InputFile& input, std::string& error) {
+        PngHeader header{};
+        if (!info_ || !readPngHeader(png_, info_, input.file, header)) {
+            error = libpngFailure();
+            return false;
+        }
+        if (!acceptHeader(header, input.bytes, error))
+            return false;
+        description_.width = static_cast<int>(header.width);
+        description_.height = static_cast<int>(header.height);
+        description_.channels = header.channels;
+        readMetadata(png_, info_, description_);
+        if (png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE && !readWhole(error))
+            return false;
+        return true;
+    }
+
+private:
+    std::string libpngFailure() const {
+        return std::string("not a readable PNG file: ") + (pngError_.text[0] ? pngError_.text : "libpng failed");
+    }
+
+    // Every pass of an interlaced file covers the whole image.
+    bool readWhole(std::string& error) {
+        if (!allocateImage(whole_, description_.width, description_.height, description_.channels, error))
+            return false;
+        std::vector<png_bytep> rows(whole_.height);
+        for (int y = 0; y < whole_.height; ++y)
+            rows[y] = whole_.pixels.data() + static_cast<size_t>(y) * whole_.rowBytes();
+        if (readPngImage(png_, rows.data()))
+            return true;
+        error = libpngFailure();
+        return false;
+    }
+
+    bool readNextRow(uint8_t* row, int y) override {
+        if (!whole_.pixels.empty()) {
+            const size_t bytes = static_cast<size_t>(whole_.rowBytes());
+            std::copy_n(whole_.pixels.data() + y * bytes, bytes, row);
+            return true;
+        }
+        if (readPngRow(png_, row, y + 1 == description_.height))
+            return true;
+        error_ = libpngFailure();
+        return false;
+    }
+
+    PngErrorText pngError_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    Image whole_;
+};
+
+// Bands of fewer bytes than this are not worth a thread.
+constexpr size_t leastBandBytes = 256 * 1024;
+// IDAT chunks of this size at most, as common writers make them.
+constexpr size_t idatBytes = 256 * 1024;
+
+int bandsFor(const Image& image, int threads) {
+    const int cores = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t bytes = static_cast<size_t>(image.rowBytes()) * image.height;
+    return static_cast<int>(std::min<size_t>(cores, bytes / leastBandBytes + 1));
+}
+
+bool writePngHeader(png_structp png, png_infop info, FILE* file, const Image& image, const std::string& exif) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, file, writeData, flushData);
+    const int colorType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
+                          : image.channels == 3 ? PNG_COLOR_TYPE_RGB
+                                                : PNG_COLOR_TYPE_RGB_ALPHA;
+    png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    writeMetadata(png, info, image, exif);
+    png_write_info(png, info);
+    return true;
+}
+
+// The pixel data is compressed already: it goes out as plain chunks.
+bool writePngChunk(png_structp png, const char* type, const char* data, size_t bytes) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>(type), reinterpret_cast<png_const_bytep>(data), bytes);
+    return true;
+}
+
+class PngWriter : public RowWriter {
+public:
+    PngWriter(const Image& description, const PngCompression& compression)
+        : compressor_(description.rowBytes(), description.height, bandsFor(description, compression.threads),
+                      compression.level, compression.strategy) {
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning);
+        info_ = png_ ? png_create_info_struct(png_) : nullptr;
+    }
+    ~PngWriter() override { png_destroy_write_struct(&png_, &info_); }
+
+    bool start(FILE* file, const Image& description) {
+        const std::string exif = description.exif.empty() && description.orientation > 1
+                                     ? exifWithOrientation(description.orientation)
+                                     : description.exif;
+        return (info_ && writePngHeader(png_, info_, file, description, exif)) || failed();
+    }
+
+    bool writeRow(const uint8_t* row) override {
+        if (!compressor_.addRow(row)) {
+            error_ = "not enough memory to compress the image";
+            return false;
+        }
+        return writeChunks(idatBytes);
+    }
+
+    bool finish() override {
+        return writeChunks(1) && (writePngChunk(png_, "IEND", nullptr, 0) || failed());
+    }
+
+private:
+    // Writes IDAT chunks of idatBytes while at least `least` bytes wait.
+    bool writeChunks(size_t least) {
+        std::string& pending = compressor_.output();
+        size_t written = 0;
+        while (pending.size() - written >= least && written < pending.size()) {
+            const size_t bytes = std::min(idatBytes, pending.size() - written);
+            if (!writePngChunk(png_, "IDAT", pending.data() + written, bytes))
+                return failed();
+            written += bytes;
+        }
+        pending.erase(0, written);
+        return true;
+    }
+
+    bool failed() {
+        errno = pngError_.writeErrno;
+        error_ = pngError_.writeErrno ? systemError("cannot write")
+                                      : std::string("cannot write: ") + (pngError_.text[0] ? pngError_.text : "libpng failed");
+        return false;
+    }
+
+    PngRowCompressor compressor_;
+    PngErrorText pngError_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
 
 static_assert(PngCompression().strategy == Z_RLE, "the header names zlib's constant by value");
 
 }  // namespace
 
-bool readPng(const InputFile& input, Image& image, std::string& error) {
-    PngErrorText pngError;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, ignorePngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool done = false;
-    PngHeader header{};
-    if (info && readPngHeader(png, info, input.file, header) && acceptHeader(header, input.bytes, image, error)) {
-        readMetadata(png, info, image);
-        std::vector<png_bytep> rows = rowPointers(image);
-        done = readPngRows(png, rows.data());
-    }
-    if (!done && error.empty())
-        error = std::string("not a readable PNG file: ") + (pngError.text[0] ? pngError.text : "libpng failed");
-    png_destroy_read_struct(&png, &info, nullptr);
-    return done;
+std::unique_ptr<RowReader> openPng(const InputFile& input, std::string& error) {
+    auto reader = std::make_unique<PngReader>();
+    if (!reader->open(input, error))
+        return nullptr;
+    return reader;
 }
 
-bool writePng(FILE* file, const Image& image, std::string& error, const PngCompression& compression) {
-    const std::string pixelData =
-        compressRowsInBands(image, bandsFor(image, compression.threads), compression.level, compression.strategy);
-    if (pixelData.empty()) {
-        error = "not enough memory to compress the image";
-        return false;
+std::unique_ptr<RowWriter> startPng(FILE* file, const Image& description, std::string& error,
+                                    const PngCompression& compression) {
+    auto writer = std::make_unique<PngWriter>(description, compression);
+    if (!writer->start(file, description)) {
+        error = writer->error();
+        return nullptr;
     }
-    PngErrorText pngError;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, onPngError, ignorePngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const std::string exif =
-        image.exif.empty() && image.orientation > 1 ? exifWithOrientation(image.orientation) : image.exif;
-    const bool done = info && writePngChunks(png, info, file, image, exif, pixelData);
-    png_destroy_write_struct(&png, &info);
-    if (!done) {
-        errno = pngError.writeErrno;
-        error = pngError.writeErrno ? systemError("cannot write")
-                                    : std::string("cannot write: ") + (pngError.text[0] ? pngError.text : "libpng failed");
-    }
-    return done;
+    return writer;
 }

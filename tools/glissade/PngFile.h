@@ -1,12 +1,15 @@
 // PNG files through libpng: 8-bit gray, RGB and RGBA (palettes and small gray
-// depths expanded), with their ICC profile and EXIF block.
+// depths expanded), with their ICC profile and EXIF block. Rows are read and
+// written one by one; an interlaced file, whose passes each cover the whole
+// image, is read whole when it is opened.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "Image.h"
 #include "ImageFile.h"
+#include "ImageRows.h"
 
 // How the pixels are compressed. The defaults were chosen by measuring smoothed
 // photos (see the README): after the "up" filter, which every row gets, a
@@ -16,9 +19,10 @@
 struct PngCompression {
     int level = 1;
     int strategy = 3;  // Z_RLE
-    // bands of rows compressed at once; 0: one a core
+    // bands the rows are split into; 0: one a core
     int threads = 0;
 };
 
-bool readPng(const InputFile& input, Image& image, std::string& error);
-bool writePng(FILE* file, const Image& image, std::string& error, const PngCompression& compression = {});
+std::unique_ptr<RowReader> openPng(const InputFile& input, std::string& error);
+std::unique_ptr<RowWriter> startPng(FILE* file, const Image& description, std::string& error,
+                                    const PngCompression& compression = {});

@@ -6,31 +6,47 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <new>
 #include <vector>
 
 #include "AtomicFile.h"
 
 namespace {
 
-// The last message libtiff gave; files are read and written one at a time.
-char tiffMessage[256] = "";
+// The last message libtiff gave about one file.
+struct TiffMessage {
+    char text[256] = "";
 
-void keepTiffError(const char* module, const char* format, va_list arguments) {
-    const int written = std::snprintf(tiffMessage, sizeof tiffMessage, "%s: ", module ? module : "libtiff");
-    std::vsnprintf(tiffMessage + written, sizeof tiffMessage - written, format, arguments);
+    std::string after(const char* what) const { return std::string(what) + (text[0] ? ": " : "") + text; }
+};
+
+int keepTiffError(TIFF*, void* message, const char* module, const char* format, va_list arguments) {
+    char* text = static_cast<TiffMessage*>(message)->text;
+    const size_t room = sizeof(TiffMessage::text);
+    const int written = std::snprintf(text, room, "%s: ", module ? module : "libtiff");
+    std::vsnprintf(text + written, room - written, format, arguments);
+    // handled: libtiff's own handler would print it
+    return 1;
 }
 
-void ignoreTiffWarning(const char*, const char*, va_list) {}
+int ignoreTiffWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 // libtiff closes the descriptor it is given: it gets a duplicate of the file's own.
-TIFF* openTiff(FILE* file, const char* mode) {
-    TIFFSetErrorHandler(keepTiffError);
-    TIFFSetWarningHandler(ignoreTiffWarning);
-    tiffMessage[0] = '\0';
+TIFF* openTiffFile(FILE* file, const char* mode, TiffMessage& message) {
     const int descriptor = dup(fileno(file));
     if (descriptor < 0)
         return nullptr;
-    TIFF* tiff = TIFFFdOpen(descriptor, "image", mode);
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        close(descriptor);
+        return nullptr;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepTiffError, &message);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffWarning, nullptr);
+    TIFF* tiff = TIFFFdOpenExt(descriptor, "image", mode, options);
+    TIFFOpenOptionsFree(options);
     if (!tiff)
         close(descriptor);
     return tiff;
@@ -118,37 +134,6 @@ uint64_t storedBytes(TIFF* tiff, uint64_t fileBytes) {
     return std::min(total, fileBytes);
 }
 
-bool readStrips(TIFF* tiff, Image& image) {
-    if (TIFFScanlineSize64(tiff) != static_cast<uint64_t>(image.rowBytes()))
-        return false;
-    for (int y = 0; y < image.height; ++y)
-        if (TIFFReadScanline(tiff, image.pixels.data() + static_cast<size_t>(y) * image.rowBytes(), y, 0) < 0)
-            return false;
-    return true;
-}
-
-bool readTiles(TIFF* tiff, Image& image) {
-    uint32_t tileWidth = 0, tileHeight = 0;
-    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
-    const size_t tileRowBytes = static_cast<size_t>(tileWidth) * image.channels;
-    if (tileWidth == 0 || tileHeight == 0 || TIFFTileSize64(tiff) != static_cast<uint64_t>(tileRowBytes) * tileHeight)
-        return false;
-    std::vector<uint8_t> tile(tileRowBytes * tileHeight);
-    for (uint32_t top = 0; top < static_cast<uint32_t>(image.height); top += tileHeight) {
-        for (uint32_t left = 0; left < static_cast<uint32_t>(image.width); left += tileWidth) {
-            if (TIFFReadTile(tiff, tile.data(), left, top, 0, 0) < 0)
-                return false;
-            const size_t rows = std::min<size_t>(tileHeight, image.height - top);
-            const size_t bytes = std::min<size_t>(tileWidth, image.width - left) * image.channels;
-            for (size_t y = 0; y < rows; ++y)
-                std::copy_n(tile.data() + y * tileRowBytes, bytes,
-                            image.pixels.data() + (top + y) * image.rowBytes() + left * image.channels);
-        }
-    }
-    return true;
-}
-
 void readMetadata(TIFF* tiff, Image& image) {
     uint32_t profileBytes = 0;
     void* profile = nullptr;
@@ -159,25 +144,102 @@ void readMetadata(TIFF* tiff, Image& image) {
         image.orientation = orientation;
 }
 
-bool decode(TIFF* tiff, uint64_t fileBytes, Image& image, std::string& error) {
-    const TiffLayout layout = layoutOf(tiff);
-    error = unsupportedLayout(tiff, layout);
-    if (!error.empty())
-        return false;
-    const int width = static_cast<int>(std::min<uint32_t>(layout.width, INT32_MAX));
-    const int height = static_cast<int>(std::min<uint32_t>(layout.height, INT32_MAX));
-    const uint64_t pixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * layout.samples;
-    if (!acceptDeclaredSize(width, height, pixelBytes, storedBytes(tiff, fileBytes),
-                            mostBytesPerStoredByte(layout.compression), error) ||
-        !allocateImage(image, width, height, layout.samples, error))
-        return false;
-    readMetadata(tiff, image);
-    if (!(TIFFIsTiled(tiff) ? readTiles(tiff, image) : readStrips(tiff, image))) {
-        error = std::string("the TIFF image data cannot be read") + (tiffMessage[0] ? ": " : "") + tiffMessage;
-        return false;
+class TiffReader : public RowReader {
+public:
+    ~TiffReader() override {
+        if (tiff_)
+            TIFFClose(tiff_);
     }
-    return true;
-}
+
+    bool open(const InputFile& input, std::string& error) {
+        tiff_ = openTiffFile(input.file, "rm", message_);
+        if (!tiff_) {
+            error = message_.after("not a readable TIFF file");
+            return false;
+        }
+        const TiffLayout layout = layoutOf(tiff_);
+        error = unsupportedLayout(tiff_, layout);
+        if (!error.empty())
+            return false;
+        const int width = static_cast<int>(std::min<uint32_t>(layout.width, INT32_MAX));
+        const int height = static_cast<int>(std::min<uint32_t>(layout.height, INT32_MAX));
+        const uint64_t pixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * layout.samples;
+        if (!acceptDeclaredSize(width, height, pixelBytes, storedBytes(tiff_, input.bytes),
+                                mostBytesPerStoredByte(layout.compression), error))
+            return false;
+        description_.width = width;
+        description_.height = height;
+        description_.channels = layout.samples;
+        readMetadata(tiff_, description_);
+        if (!(TIFFIsTiled(tiff_) ? prepareTiles(error) : TIFFScanlineSize64(tiff_) == rowBytes())) {
+            if (error.empty())
+                error = unreadable();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    uint64_t rowBytes() const { return static_cast<uint64_t>(description_.rowBytes()); }
+    std::string unreadable() const { return message_.after("the TIFF image data cannot be read"); }
+
+    bool prepareTiles(std::string& error) {
+        TIFFGetField(tiff_, TIFFTAG_TILEWIDTH, &tileWidth_);
+        TIFFGetField(tiff_, TIFFTAG_TILELENGTH, &tileHeight_);
+        const uint64_t tileRowBytes = static_cast<uint64_t>(tileWidth_) * description_.channels;
+        if (tileWidth_ == 0 || tileHeight_ == 0 || TIFFTileSize64(tiff_) != tileRowBytes * tileHeight_)
+            return false;
+        const uint32_t bandHeight = std::min<uint32_t>(tileHeight_, description_.height);
+        try {
+            tile_.resize(tileRowBytes * tileHeight_);
+            tileBand_.resize(rowBytes() * bandHeight);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory for the image's tiles";
+            return false;
+        }
+        return true;
+    }
+
+    // The rows of the tiles that hold row `top` onwards, all across the image.
+    bool readTileRow(uint32_t top) {
+        const size_t tileRowBytes = static_cast<size_t>(tileWidth_) * description_.channels;
+        const size_t rows = std::min<size_t>(tileHeight_, description_.height - top);
+        for (uint32_t left = 0; left < static_cast<uint32_t>(description_.width); left += tileWidth_) {
+            if (TIFFReadTile(tiff_, tile_.data(), left, top, 0, 0) < 0)
+                return false;
+            const size_t bytes = std::min<size_t>(tileWidth_, description_.width - left) * description_.channels;
+            for (size_t y = 0; y < rows; ++y)
+                std::copy_n(tile_.data() + y * tileRowBytes, bytes,
+                            tileBand_.data() + y * rowBytes() + left * description_.channels);
+        }
+        return true;
+    }
+
+    bool readNextRow(uint8_t* row, int y) override {
+        if (tileHeight_ == 0) {
+            if (TIFFReadScanline(tiff_, row, static_cast<uint32_t>(y), 0) >= 0)
+                return true;
+            error_ = unreadable();
+            return false;
+        }
+        const uint32_t inBand = static_cast<uint32_t>(y) % tileHeight_;
+        if (inBand == 0 && !readTileRow(static_cast<uint32_t>(y))) {
+            error_ = unreadable();
+            return false;
+        }
+        std::copy_n(tileBand_.data() + inBand * rowBytes(), rowBytes(), row);
+        return true;
+    }
+
+    TiffMessage message_;
+    TIFF* tiff_ = nullptr;
+    // 0 for strips
+    uint32_t tileWidth_ = 0;
+    uint32_t tileHeight_ = 0;
+    std::vector<uint8_t> tile_;
+    // the rows of the present row of tiles, the image's width
+    std::vector<uint8_t> tileBand_;
+};
 
 void writeFields(TIFF* tiff, const Image& image) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
@@ -202,43 +264,67 @@ void writeFields(TIFF* tiff, const Image& image) {
                      image.iccProfile.data());
 }
 
-bool encode(TIFF* tiff, const Image& image) {
-    writeFields(tiff, image);
-    // the predictor works in the row it is given: each row goes through a copy
-    std::vector<uint8_t> row(image.rowBytes());
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* pixels = image.pixels.data() + static_cast<size_t>(y) * image.rowBytes();
-        std::copy_n(pixels, row.size(), row.data());
-        if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) < 0)
-            return false;
+class TiffWriter : public RowWriter {
+public:
+    explicit TiffWriter(const Image& description) : row_(static_cast<size_t>(description.rowBytes())) {}
+    ~TiffWriter() override {
+        if (tiff_)
+            TIFFClose(tiff_);
     }
-    return TIFFFlush(tiff) == 1;
-}
+
+    bool start(FILE* file, const Image& description) {
+        errno = 0;
+        tiff_ = openTiffFile(file, "w", message_);
+        if (!tiff_)
+            return failed();
+        writeFields(tiff_, description);
+        return true;
+    }
+
+    bool writeRow(const uint8_t* pixels) override {
+        // the predictor works in the row it is given: each row goes through a copy
+        std::copy_n(pixels, row_.size(), row_.data());
+        errno = 0;
+        return TIFFWriteScanline(tiff_, row_.data(), nextRow_++, 0) >= 0 || failed();
+    }
+
+    bool finish() override {
+        errno = 0;
+        if (TIFFFlush(tiff_) != 1)
+            return failed();
+        TIFFClose(tiff_);
+        tiff_ = nullptr;
+        return true;
+    }
+
+private:
+    bool failed() {
+        error_ = errno                ? systemError("cannot write")
+                 : message_.text[0] ? message_.after("cannot write")
+                                    : std::string("cannot write: libtiff failed");
+        return false;
+    }
+
+    TiffMessage message_;
+    TIFF* tiff_ = nullptr;
+    std::vector<uint8_t> row_;
+    uint32_t nextRow_ = 0;
+};
 
 }  // namespace
 
-bool readTiff(const InputFile& input, Image& image, std::string& error) {
-    TIFF* tiff = openTiff(input.file, "rm");
-    if (!tiff) {
-        error = std::string("not a readable TIFF file") + (tiffMessage[0] ? ": " : "") + tiffMessage;
-        return false;
-    }
-    const bool done = decode(tiff, input.bytes, image, error);
-    TIFFClose(tiff);
-    return done;
+std::unique_ptr<RowReader> openTiff(const InputFile& input, std::string& error) {
+    auto reader = std::make_unique<TiffReader>();
+    if (!reader->open(input, error))
+        return nullptr;
+    return reader;
 }
 
-bool writeTiff(FILE* file, const Image& image, std::string& error) {
-    TIFF* tiff = openTiff(file, "w");
-    errno = 0;
-    const bool done = tiff && encode(tiff, image);
-    const int writeErrno = errno;
-    if (tiff)
-        TIFFClose(tiff);
-    if (!done) {
-        errno = writeErrno;
-        error = writeErrno ? systemError("cannot write")
-                           : std::string("cannot write: ") + (tiffMessage[0] ? tiffMessage : "libtiff failed");
+std::unique_ptr<RowWriter> startTiff(FILE* file, const Image& description, std::string& error) {
+    auto writer = std::make_unique<TiffWriter>(description);
+    if (!writer->start(file, description)) {
+        error = writer->error();
+        return nullptr;
     }
-    return done;
+    return writer;
 }

@@ -1,12 +1,15 @@
 // TIFF files through libtiff: 8-bit gray, RGB and RGBA, in strips or tiles,
-// uncompressed, LZW, Deflate or PackBits; with their ICC profile and orientation.
+// uncompressed, LZW, Deflate or PackBits; with their ICC profile and
+// orientation. Rows are read strip by strip, or a row of tiles at a time,
+// and written in strips as they come.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "Image.h"
 #include "ImageFile.h"
+#include "ImageRows.h"
 
-bool readTiff(const InputFile& input, Image& image, std::string& error);
-bool writeTiff(FILE* file, const Image& image, std::string& error);
+std::unique_ptr<RowReader> openTiff(const InputFile& input, std::string& error);
+std::unique_ptr<RowWriter> startTiff(FILE* file, const Image& description, std::string& error);

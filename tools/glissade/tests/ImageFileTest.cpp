@@ -16,6 +16,7 @@
 #include "PngBands.h"
 #include "PngFile.h"
 #include "ScratchFolder.h"
+#include "WholeImageWriters.h"
 
 namespace {
 
@@ -210,34 +211,6 @@ TEST(ImageFile, ReadsTiffInStripsAndTilesWithEveryCompression) {
     }
 }
 
-std::string bigEndian32(uint32_t value) {
-    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 8 & 0xFF),
-            static_cast<char>(value & 0xFF)};
-}
-
-// A display profile with a white point and a copyright text, as libpng checks
-// it; as large as a real one needs to be for libpng to read it back.
-std::string smallIccProfile() {
-    const std::string d50("\0\0\xF6\xD6\0\1\0\0\0\0\xD3\x2D", 12);
-    const std::string whitePoint = std::string("XYZ \0\0\0\0", 8) + d50;
-    std::string copyright = std::string("text\0\0\0\0", 8);
-    for (int line = 0; line < 12; ++line)
-        copyright += "Test profile " + std::to_string(line * 7919 % 1000) + " of Oakhurst. ";
-    copyright += '\0';
-    const uint32_t tableEnd = 128 + 4 + 2 * 12;
-    const uint32_t size = tableEnd + static_cast<uint32_t>(whitePoint.size() + copyright.size());
-    std::string profile(128, '\0');
-    profile.replace(0, 4, bigEndian32(size));
-    profile.replace(8, 4, "\x02\x10\0\0", 4);
-    profile.replace(12, 12, "mntrRGB XYZ ");
-    profile.replace(36, 4, "acsp");
-    profile.replace(68, 12, d50);
-    profile += bigEndian32(2) + "wtpt" + bigEndian32(tableEnd) + bigEndian32(static_cast<uint32_t>(whitePoint.size()));
-    profile += "cprt" + bigEndian32(tableEnd + static_cast<uint32_t>(whitePoint.size())) +
-               bigEndian32(static_cast<uint32_t>(copyright.size()));
-    return profile + whitePoint + copyright;
-}
-
 TEST(ImageFile, CarriesProfileAndExifWhereTheFormatHoldsThem) {
     struct Case {
         const char* name;
@@ -325,7 +298,7 @@ TEST(ImageFile, RefusesHeadersThatPromiseMorePixelsThanTheFileHolds) {
     }
 }
 
-TEST(ImageFile, PngRowsCompressedInBandsMakeOneValidStream) {
+TEST(ImageFile, PngRowsCompressedBandByBandMakeOneValidStream) {
     const Image image = noiseImage(37, 21, 3, 9);
     // every row "up"-filtered: its filter byte, then the difference to the row above
     std::vector<uint8_t> filtered;
@@ -339,7 +312,10 @@ TEST(ImageFile, PngRowsCompressedInBandsMakeOneValidStream) {
     // more bands than rows too
     for (int bands : {1, 2, 3, 7, 50}) {
         SCOPED_TRACE(std::to_string(bands) + " bands");
-        const std::string stream = compressRowsInBands(image, bands, 1, Z_RLE);
+        PngRowCompressor compressor(image.rowBytes(), image.height, bands, 1, Z_RLE);
+        for (int y = 0; y < image.height; ++y)
+            ASSERT_TRUE(compressor.addRow(image.pixels.data() + y * image.rowBytes()));
+        const std::string& stream = compressor.output();
         std::vector<uint8_t> unpacked(filtered.size() + 1);
         uLongf unpackedBytes = unpacked.size();
         // uncompress checks the stream's checksum as well
@@ -349,19 +325,75 @@ TEST(ImageFile, PngRowsCompressedInBandsMakeOneValidStream) {
         unpacked.resize(unpackedBytes);
         EXPECT_EQ(unpacked, filtered);
     }
-    // a file written by several threads reads back whole
+}
+
+// Every writer, fed a row at a time, gives the very bytes the writers that
+// took the whole image gave: PNG's bands (one a thread, several chunks of
+// pixel data), JPEG's two qualities, TIFF's strips, the metadata.
+TEST(ImageFile, StreamedWritersGiveTheBytesTheWholeImageWritersGave) {
+    struct Case {
+        const char* name;
+        int channels;
+        int width;
+        int height;
+        int threads;
+        int quality;
+        bool metadata;
+    };
+    const Case cases[] = {
+        {"a.png", 3, 7, 5, 0, 95, false},      {"b.png", 1, 1, 1, 2, 95, false},
+        {"c.png", 4, 1, 300, 3, 95, true},     {"d.png", 3, 600, 1, 2, 95, false},
+        {"e.png", 3, 500, 400, 3, 95, true},   {"f.png", 4, 300, 900, 5, 95, false},
+        {"g.png", 4, 300, 900, 1, 95, false},  {"h.png", 3, 500, 400, 0, 95, false},
+        {"i.jpg", 3, 300, 200, 0, 95, true},   {"j.jpg", 3, 301, 203, 0, 60, false},
+        {"k.jpg", 1, 40, 30, 0, 95, false},    {"l.tif", 3, 50, 2000, 0, 95, true},
+        {"m.tif", 4, 33, 7, 0, 95, false},     {"n.tif", 1, 1, 1, 0, 95, false},
+        {"o.pam", 4, 13, 11, 0, 95, false},    {"p.pam", 1, 13, 11, 0, 95, false},
+        {"q.ppm", 3, 13, 11, 0, 95, false},    {"r.pgm", 1, 13, 11, 0, 95, false},
+    };
     ScratchFolder scratch;
-    const Image large = noiseImage(800, 300, 4, 10);
-    FILE* file = std::fopen(scratch.file("bands.png").c_str(), "wb");
+    unsigned seed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image = noiseImage(c.width, c.height, c.channels, ++seed);
+        if (c.metadata) {
+            image.iccProfile = smallIccProfile();
+            image.exif = exifWithOrientation(8) + "maker notes";
+            image.orientation = 8;
+        }
+        const WriteSettings settings{c.quality, c.threads};
+        std::string error;
+        ASSERT_TRUE(writeImage(scratch.file(c.name), image, error, settings)) << error;
+        const std::string expected = wholeImageFile(c.name, image, c.threads, c.quality);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(bytesOf(scratch.file(c.name)) == expected);
+    }
+}
+
+// The passes of an interlaced file each cover the whole image: it is read whole.
+TEST(ImageFile, ReadsAnInterlacedPng) {
+    ScratchFolder scratch;
+    const Image written = noiseImage(19, 13, 3, 4);
+    FILE* file = std::fopen(scratch.file("interlaced.png").c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::string error;
-    PngCompression compression;
-    compression.threads = 4;
-    EXPECT_TRUE(writePng(file, large, error, compression)) << error;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 19, 13, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < 13; ++y)
+        rows.push_back(const_cast<png_bytep>(written.pixels.data() + y * written.rowBytes()));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     std::fclose(file);
+
     Image read;
-    ASSERT_TRUE(readImage(scratch.file("bands.png"), read, error)) << error;
-    EXPECT_EQ(read.pixels, large.pixels);
+    std::string error;
+    ASSERT_TRUE(readImage(scratch.file("interlaced.png"), read, error)) << error;
+    EXPECT_EQ(read.pixels, written.pixels);
 }
 
 }  // namespace

@@ -85,4 +85,32 @@ TEST(SafeWrite, AHeaderPromisingMorePixelsThanItsFileHoldsIsRefusedBeforeAllocat
     }
 }
 
+// However little memory there is, the tool ends with a message, never a
+// crash: a wide image's rolling rows take tens of megabytes, and the limits
+// run from too little to start at all up to enough to finish.
+TEST(SafeWrite, ShortOfMemoryTheToolSaysSoAndLeavesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the program where an allocation fails";
+#endif
+    ScratchFolder scratch;
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("wide.pam"), noiseImage(maxImageSide, 20, 3, 4), error)) << error;
+    bool finished = false;
+    for (rlim_t megabytes = 8; megabytes <= 120; megabytes += 4) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        const ToolAnswer answer = runToolUnderLimit(
+            {scratch.file("wide.pam"), scratch.file("out.png"), "--radius", "127", "--threads", "2"}, RLIMIT_AS,
+            megabytes << 20);
+        // 127: the program's libraries could not even be loaded
+        EXPECT_TRUE(answer.exitCode == 0 || answer.exitCode == 1 || answer.exitCode == 127) << answer.exitCode;
+        if (answer.exitCode == 1) {
+            EXPECT_NE(answer.messages.find("not enough memory"), std::string::npos) << answer.messages;
+        }
+        EXPECT_EQ(fs::exists(scratch.file("out.png")), answer.exitCode == 0);
+        finished = finished || answer.exitCode == 0;
+        fs::remove(scratch.file("out.png"));
+    }
+    EXPECT_TRUE(finished);
+}
+
 }  // namespace

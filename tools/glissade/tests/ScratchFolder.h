@@ -24,3 +24,5 @@ private:
 
 // An image of noise with a few steps in it.
 Image noiseImage(int width, int height, int channels, unsigned seed);
+// A small but valid ICC display profile, as libpng checks one.
+std::string smallIccProfile();

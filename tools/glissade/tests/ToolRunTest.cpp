@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "ExifOrientation.h"
 #include "ImageFile.h"
 #include "PlugInRun.h"
 #include "ScratchFolder.h"
@@ -22,7 +25,15 @@ Image readBack(const std::string& path) {
     return image;
 }
 
-// What the plug-in's final run gives, by way of the plain per-pixel engine.
+// What the plug-in's selectors give for the image: its final run as a host
+// would call it, with the whole image in memory.
+std::vector<uint8_t> plugInPixels(const Image& image, const Image* mask, int radius, int detail) {
+    Image output = image;
+    EXPECT_EQ(smoothWithPlugIn(image, mask, SmoothSettings{radius, detail, 1}, nullptr, output), 0);
+    return output.pixels;
+}
+
+// What the plain per-pixel engine gives.
 std::vector<uint8_t> expectedPixels(const Image& image, const Image* mask, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
     const WholeImage whole{image.pixels.data(), image.rowBytes(), mask ? mask->pixels.data() : nullptr,
@@ -31,12 +42,16 @@ std::vector<uint8_t> expectedPixels(const Image& image, const Image* mask, int r
     return output;
 }
 
-TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
+// The tool reads, smooths and writes a band of rows at a time: every format
+// in and out, masks of every format, and shapes whose rows roll through the
+// run's buffers many times, one row and one column among them.
+TEST(GlissadeTool, SmoothsEveryFileTypeAndShapeLikeThePlugIn) {
     struct Case {
         const char* input;
         const char* output;
         int channels;
-        bool withMask;
+        // "" for none
+        const char* mask;
         int radius;
         // 0: leave the thread count to the tool
         int threads;
@@ -45,26 +60,41 @@ TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
     };
     // the large cases have work enough to be shared among threads
     const Case cases[] = {
-        {"in.png", "out.png", 3, false, 40, 0, 29, 26},    {"in.png", "out.pam", 4, true, 100, 1, 29, 26},
-        {"in.pam", "out.pam", 4, false, 0, 2, 29, 26},     {"in.ppm", "out.ppm", 3, true, 127, 0, 29, 26},
-        {"in.ppm", "out.png", 3, false, 0, 0, 29, 26},     {"in.png", "out.png", 3, true, 100, 3, 230, 70},
-        {"in.pam", "out.pam", 4, false, 40, 1, 230, 70},   {"in.tif", "out.tif", 4, true, 40, 0, 29, 26},
-        {"in.tif", "out.png", 3, false, 100, 2, 230, 70},  {"in.png", "out.tiff", 3, false, 40, 0, 29, 26},
-        {"in.jpg", "out.png", 3, true, 40, 0, 230, 70},    {"in.JPEG", "out.pam", 3, false, 100, 1, 29, 26},
+        {"in.png", "out.png", 3, "", 40, 0, 29, 26},
+        {"in.png", "out.pam", 4, "mask.png", 100, 1, 29, 26},
+        {"in.pam", "out.pam", 4, "", 0, 2, 29, 26},
+        {"in.ppm", "out.ppm", 3, "mask.pgm", 127, 0, 29, 26},
+        {"in.ppm", "out.png", 3, "", 0, 0, 29, 26},
+        {"in.png", "out.png", 3, "mask.tif", 100, 3, 230, 70},
+        {"in.pam", "out.pam", 4, "", 40, 1, 230, 70},
+        {"in.tif", "out.tif", 4, "mask.pam", 40, 0, 29, 26},
+        {"in.tif", "out.png", 3, "", 100, 2, 230, 70},
+        {"in.png", "out.tiff", 3, "", 40, 0, 29, 26},
+        {"in.jpg", "out.png", 3, "mask.png", 40, 0, 230, 70},
+        {"in.JPEG", "out.pam", 3, "", 100, 1, 29, 26},
+        {"in.pam", "out.pam", 3, "mask.pgm", 40, 2, 300, 1},
+        {"in.png", "out.png", 4, "mask.png", 100, 2, 1, 300},
+        {"in.ppm", "out.tif", 3, "mask.tif", 100, 2, 9, 700},
+        {"in.tif", "out.pam", 4, "mask.pam", 0, 1, 40, 500},
+        {"in.png", "out.png", 4, "", 127, 2, 300, 260},
+        {"in.jpg", "out.ppm", 3, "", 40, 2, 17, 400},
     };
     ScratchFolder scratch;
     unsigned seed = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.input) + " -> " + c.output);
+        SCOPED_TRACE(std::string(c.input) + " -> " + c.output + " " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height) + " radius " + std::to_string(c.radius) + " mask " + c.mask);
         const Image image = noiseImage(c.width, c.height, c.channels, ++seed);
         const Image mask = noiseImage(c.width, c.height, 1, ++seed);
+        const bool withMask = c.mask[0] != '\0';
         std::string error;
         ASSERT_TRUE(writeImage(scratch.file(c.input), image, error)) << error;
-        ASSERT_TRUE(writeImage(scratch.file("mask.png"), mask, error)) << error;
         std::string arguments = quoted(scratch.file(c.input)) + " " + quoted(scratch.file(c.output)) +
                                 " --radius " + std::to_string(c.radius) + " --detail 3";
-        if (c.withMask)
-            arguments += " --mask " + quoted(scratch.file("mask.png"));
+        if (withMask) {
+            ASSERT_TRUE(writeImage(scratch.file(c.mask), mask, error)) << error;
+            arguments += " --mask " + quoted(scratch.file(c.mask));
+        }
         if (c.threads > 0)
             arguments += " --threads " + std::to_string(c.threads);
         const ToolAnswer answer = runTool(arguments);
@@ -73,7 +103,8 @@ TEST(GlissadeTool, SmoothsEveryFileTypeLikeThePlugIn) {
         const Image input = readBack(scratch.file(c.input));
         const Image smoothed = readBack(scratch.file(c.output));
         EXPECT_EQ(smoothed.channels, c.channels);
-        EXPECT_EQ(smoothed.pixels, expectedPixels(input, c.withMask ? &mask : nullptr, c.radius));
+        EXPECT_TRUE(smoothed.pixels == plugInPixels(input, withMask ? &mask : nullptr, c.radius, 3));
+        std::filesystem::remove(scratch.file(c.output));
     }
 }
 
@@ -165,6 +196,95 @@ TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
         EXPECT_EQ(answer.exitCode, c.exitCode);
         EXPECT_NE(answer.messages.find(c.message), std::string::npos) << answer.messages;
         EXPECT_FALSE(std::filesystem::exists(scratch.file("out.png")));
+    }
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// `count` bytes from `from` on overwritten.
+std::string spoiled(std::string bytes, size_t from, size_t count) {
+    bytes.replace(from, count, std::string(count, '\xFF'));
+    return bytes;
+}
+
+// Files that end early or break part way through their rows are found out
+// while the output is being written: the run stops with the reader's
+// message, no partial output is left, and an older output stays as it was.
+TEST(GlissadeTool, AFileThatEndsOrBreaksPartWayLeavesNoOutput) {
+    ScratchFolder scratch;
+    std::string error;
+    const Image image = noiseImage(200, 300, 3, 7);
+    for (const char* name : {"whole.png", "whole.tif", "whole.jpg", "whole.pam"})
+        ASSERT_TRUE(writeImage(scratch.file(name), image, error)) << error;
+    ASSERT_TRUE(writeImage(scratch.file("mask.png"), noiseImage(200, 300, 1, 8), error)) << error;
+    const std::string png = contentOf(scratch.file("whole.png"));
+    const std::string tiff = contentOf(scratch.file("whole.tif"));
+    const std::string jpeg = contentOf(scratch.file("whole.jpg"));
+    const std::string pam = contentOf(scratch.file("whole.pam"));
+    const std::string mask = contentOf(scratch.file("mask.png"));
+    const std::string good = quoted(scratch.file("whole.png"));
+
+    struct Case {
+        const char* what;
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"PNG cut short", quoted(scratch.writeBytes("cut.png", png.substr(0, png.size() * 3 / 5))),
+         "cut.png: not a readable PNG file"},
+        {"PNG row data spoilt", quoted(scratch.writeBytes("bad.png", spoiled(png, png.size() / 2, 64))),
+         "bad.png: not a readable PNG file"},
+        // libtiff writes the directory after the strips; a fifth of the file
+        // holds the start of a strip, whose data then no longer inflates
+        {"TIFF strips spoilt", quoted(scratch.writeBytes("bad.tif", spoiled(tiff, tiff.size() / 2, tiff.size() / 5))),
+         "bad.tif: the TIFF image data cannot be read"},
+        {"JPEG cut short", quoted(scratch.writeBytes("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 5))),
+         "cut.jpg: the file is truncated"},
+        {"PAM cut short", quoted(scratch.writeBytes("cut.pam", pam.substr(0, pam.size() * 3 / 5))),
+         "cut.pam: the file is truncated"},
+        {"mask cut short",
+         good + " --mask " + quoted(scratch.writeBytes("cut-mask.png", mask.substr(0, mask.size() * 3 / 5))),
+         "cut-mask.png: not a readable PNG file"},
+    };
+    const std::string older = scratch.writeBytes("out.pam", "the result of an earlier run");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* threads : {"1", "2"}) {
+            const ToolAnswer answer = runTool(c.arguments + " " + quoted(older) + " --radius 40 --threads " + threads);
+            EXPECT_EQ(answer.exitCode, 1);
+            EXPECT_NE(answer.messages.find(c.message), std::string::npos) << answer.messages;
+            EXPECT_TRUE(contentOf(older) == "the result of an earlier run");
+        }
+    }
+    // nothing half-written beside the inputs: the five whole files, the six broken ones and the old output
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
+                            std::filesystem::directory_iterator()),
+              12);
+}
+
+// The profile and the EXIF block go from the input's header to the
+// output's, written before the first row, where the output can hold them.
+TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
+    ScratchFolder scratch;
+    Image image = noiseImage(40, 30, 3, 5);
+    image.iccProfile = smallIccProfile();
+    image.exif = exifWithOrientation(6) + "maker notes";
+    image.orientation = 6;
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("in.jpg"), image, error)) << error;
+    for (const char* name : {"out.png", "out.jpg", "out.tif"}) {
+        SCOPED_TRACE(name);
+        const ToolAnswer answer = runTool(quoted(scratch.file("in.jpg")) + " " + quoted(scratch.file(name)) +
+                                          " --radius 20");
+        ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+        const Image smoothed = readBack(scratch.file(name));
+        EXPECT_EQ(smoothed.iccProfile, image.iccProfile);
+        EXPECT_EQ(smoothed.orientation, 6);
+        // TIFF keeps the orientation as a tag of its own
+        EXPECT_EQ(smoothed.exif, std::string(name) == "out.tif" ? std::string() : image.exif);
     }
 }
 

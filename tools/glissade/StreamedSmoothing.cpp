@@ -1,0 +1,138 @@
+#include "StreamedSmoothing.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "plugin/engine/BandPipeline.h"
+#include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/KernelTable.h"
+#include "plugin/engine/SmoothingPass.h"
+#include "plugin/engine/SmoothingRun.h"
+
+namespace {
+
+// Rows held in rolling buffers: image row y in slot y % rows.
+class RollingRows {
+public:
+    RollingRows(int rows, int rowBytes) : rows_(rows), rowBytes_(rowBytes), bytes_(static_cast<size_t>(rows) * rowBytes) {}
+
+    uint8_t* row(int y) { return bytes_.data() + static_cast<size_t>(y % rows_) * rowBytes_; }
+    uint8_t* data() { return bytes_.data(); }
+    int rows() const { return rows_; }
+
+private:
+    int rows_;
+    size_t rowBytes_;
+    std::vector<uint8_t> bytes_;
+};
+
+// What the run's steps do with the files, and which of them failed.
+class FileSteps {
+public:
+    FileSteps(RowReader& image, RowReader* mask, ImageOutput& output, RollingRows& source, RollingRows* maskRows,
+              RollingRows& destination)
+        : image_(image), mask_(mask), output_(output), source_(source), maskRows_(maskRows),
+          destination_(destination) {}
+
+    bool fetching(int32_t endRow) {
+        for (; read_ < endRow; ++read_) {
+            if (!image_.readRow(source_.row(read_)))
+                return stop(StreamOutcome::imageUnreadable);
+            if (mask_ && !mask_->readRow(maskRows_->row(read_)))
+                return stop(StreamOutcome::maskUnreadable);
+        }
+        return true;
+    }
+
+    bool stored(int32_t firstRow, int32_t endRow) {
+        for (int32_t y = firstRow; y < endRow; ++y)
+            if (!output_.writeRow(destination_.row(y)))
+                return stop(StreamOutcome::outputUnwritable);
+        return true;
+    }
+
+    // Why the run stopped; smoothed when it was not stopped here.
+    StreamOutcome failure() const { return failure_; }
+
+private:
+    bool stop(StreamOutcome why) {
+        failure_ = why;
+        return false;
+    }
+
+    RowReader& image_;
+    RowReader* mask_;
+    ImageOutput& output_;
+    RollingRows& source_;
+    RollingRows* maskRows_;
+    RollingRows& destination_;
+    int32_t read_ = 0;
+    StreamOutcome failure_ = StreamOutcome::smoothed;
+};
+
+// The run the plug-in's final run makes of the host's image: the whole image
+// at 100%, the kernel keyed on the radius, the detail squared and the size.
+SmoothingRun finalRunOf(const Image& description, bool withMask, KernelTable& kernel, EngineThreads& threads,
+                        const SmoothSettings& settings) {
+    kernel.prepare(radiusTermOf(settings.radius), settings.detail * settings.detail, description.width,
+                   description.height);
+    SmoothingRun run;
+    run.planes = description.channels;
+    run.width = description.width;
+    run.height = description.height;
+    run.sourceRowBytes = description.rowBytes();
+    run.maskRowBytes = withMask ? description.width : 0;
+    run.destinationRowBytes = description.rowBytes();
+    run.kernel = &kernel;
+    run.threads = &threads;
+    return run;
+}
+
+StreamOutcome stream(RowReader& image, RowReader* mask, ImageOutput& output, const SmoothSettings& settings,
+                     ProgressProc progress) {
+    const Image& description = image.description();
+    const auto kernel = std::make_unique<KernelTable>();
+    EngineThreads threads(settings.threads);
+    SmoothingRun run = finalRunOf(description, mask != nullptr, *kernel, threads, settings);
+    const BandLayout layout = bandLayoutOf(run);
+    if (layout.values == 0)
+        return StreamOutcome::outOfMemory;
+    std::vector<int16_t> workRows(layout.values);
+    // an image shorter than the rolling rows needs no more than its own rows
+    const int sourceRows = std::min(layout.sourceRows, description.height);
+    RollingRows source(sourceRows, description.rowBytes());
+    std::unique_ptr<RollingRows> maskRows =
+        mask ? std::make_unique<RollingRows>(sourceRows, description.width) : nullptr;
+    RollingRows destination(std::min(layout.destinationRows, description.height), description.rowBytes());
+    run.source = source.data();
+    run.sourceRows = source.rows();
+    run.mask = maskRows ? maskRows->data() : nullptr;
+    run.destination = destination.data();
+    run.destinationRows = destination.rows();
+
+    FileSteps files(image, mask, output, source, maskRows.get(), destination);
+    BandSteps steps;
+    steps.fetching = [&](int32_t endRow) { return files.fetching(endRow); };
+    steps.stored = [&](int32_t firstRow, int32_t endRow) { return files.stored(firstRow, endRow); };
+    if (progress)
+        steps.progressed = [&](int64_t rowsDone) {
+            progress(static_cast<int32_t>(rowsDone / smoothingPassCount), description.height);
+            return true;
+        };
+    if (streamPasses(run, layout, workRows.data(), steps))
+        return StreamOutcome::smoothed;
+    return files.failure();
+}
+
+}  // namespace
+
+StreamOutcome smoothStreaming(RowReader& image, RowReader* mask, ImageOutput& output, const SmoothSettings& settings,
+                              ProgressProc progress) {
+    try {
+        return stream(image, mask, output, settings, progress);
+    } catch (const std::exception&) {
+        // the rolling rows, the threads or their windows could not be had
+        return StreamOutcome::outOfMemory;
+    }
+}
