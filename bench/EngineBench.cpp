@@ -15,6 +15,9 @@
 //   glissade_bench --bands RADIUS THREADS [WIDTH]
 //                              the final run's band pipeline at a few band
 //                              sizes, alternating, on WIDTH x 3000 (5000)
+//   glissade_bench --tool RADIUS THREADS TOOL INPUT OUTPUT
+//                              the command-line tool, file in and file out,
+//                              beside the peer on INPUT's image in memory
 //   glissade_bench --memory    only the peak memory
 //   glissade_bench --largest   only the largest image within 2 GB
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include "PlugInRun.h"
 #include "plugin/engine/BandPipeline.h"
 #include "SyntheticPhoto.h"
+#include "ToolBench.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelLevel.h"
 #include "plugin/engine/RowWorkers.h"
@@ -349,6 +353,8 @@ int main(int argc, char** argv) {
         return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                          argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight);
     const int cores = processorThreads();
+    if (argc == 7 && std::strcmp(argv[1], "--tool") == 0)
+        return benchTool(argv[4], argv[5], argv[6], std::atoi(argv[2]), std::atoi(argv[3]));
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--bands") == 0)
         return bandSizes(std::atoi(argv[2]), std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : finalWidth);
     if (argc == 2 && std::strcmp(argv[1], "--largest") == 0) {
