@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "plugin/dialog/Backdrop.h"
 #include "plugin/dialog/DisplayBitmap.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/host/PlugInContext.h"
@@ -13,9 +14,6 @@ namespace {
 
 // The meter counts milliseconds modulo 16384.
 constexpr uint32_t meterMask = 0x3FFF;
-
-// Grey of the 4 x 4 checkerboard square that (x, y) lies in.
-int checkerGrey(int x, int y) { return ((x ^ y) & 4) ? 255 : 192; }
 
 uint8_t overChecker(int value, int alpha, int grey) {
     return static_cast<uint8_t>(((255 - alpha) * grey + alpha * value) / 255);
@@ -76,9 +74,9 @@ void PreviewArea::convertForScreen() {
             const size_t index = static_cast<size_t>(y) * width + x;
             uint8_t* out = buffer + index * 3;
             if (y >= rows || x >= columns) {
-                out[0] = backdrop[2];
-                out[1] = backdrop[1];
-                out[2] = backdrop[0];
+                out[0] = backdropBlue;
+                out[1] = backdropGreen;
+                out[2] = backdropRed;
             } else if (planes == 3) {
                 const uint8_t red = out[0];
                 out[0] = out[2];

@@ -40,7 +40,6 @@ public:
     int converted = 0;
     int started = 0;
     int recomputePending = 0;
-    uint8_t backdrop[3] = {227, 217, 203};  // red, green, blue
     RECT meterRect = {};
     uint32_t startTick = 0;
     // Milliseconds since system start; the performance meter reads it (tests replace it).

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "plugin/dialog/BusyIndicator.h"
@@ -23,13 +24,10 @@ enum class Attempt { skipped, completed, restarted };
 // The busy strip is full after this many advances.
 constexpr int32_t busySteps = 15;
 
-int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
-int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
-
 // Every pass over the region, looking at the mouse before rows 15, 31, ...;
 // false when a control took a mouse message and the run must start again.
 bool runPasses(FilterJob& job, const PreviewArea& area) {
-    const int32_t steps = area.rows * larger(job.passCount, 1) / busySteps;
+    const int32_t steps = area.rows * std::max(job.passCount, 1) / busySteps;
     return runPassesInSteps(job, previewPollRows, [&](int32_t) {
         if (job.context->busyIndicator)
             job.context->busyIndicator->advance(steps);
@@ -118,10 +116,10 @@ void placeRegion(FilterJob& job) {
     const int32_t imageWidth = context.filterRecord->imageSize.h;
     const int32_t imageHeight = context.filterRecord->imageSize.v;
     const int32_t zoom = engine.zoom;
-    area->columns = smaller(imageWidth * zoom / 100, previewDisplaySize);
-    area->rows = smaller(imageHeight * zoom / 100, previewDisplaySize);
-    job.regionWidth = smaller(imageWidth, previewDisplaySize);
-    job.regionHeight = smaller(imageHeight, previewDisplaySize);
+    area->columns = std::min(imageWidth * zoom / 100, previewDisplaySize);
+    area->rows = std::min(imageHeight * zoom / 100, previewDisplaySize);
+    job.regionWidth = std::min(imageWidth, previewDisplaySize);
+    job.regionHeight = std::min(imageHeight, previewDisplaySize);
 
     auto* navigator = dynamic_cast<Navigator*>(dialogControl(context, parameterNavigator));
     if (!navigator)

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
@@ -67,7 +68,7 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
     FilterJob* job = createJob(steps.memory, context);
     if (!job)
         return resultMemoryFull;
-    job->passCount = 6;
+    job->passCount = smoothingPassCount;
     job->engine.threads = &threads;
 
     if (!allocateWorkBuffers(steps.memory, job->engine, bufferBytes)) {

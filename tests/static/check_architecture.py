@@ -35,7 +35,7 @@ KNOWN_CIRCLES = set()
 # what must outlive a call (the module handle, the bitmap cache, the kernel
 # kept across invocations) stays.
 KNOWN_MODULE_VARIABLES = {
-    "bitmapCache", "hostInstance", "kernelTable", "skinModule", "startRequest",
+    "bitmapCache", "kernelTable", "plugInModule", "skinModule", "startRequest",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "plugin/dialog/DialogLinks.h"
+#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 #include "skin/BitmapButton.h"
@@ -104,7 +105,7 @@ PreviewSession::PreviewSession(const TestImage& source) : image(source) {
                                 parameterBlockSize);
     context->planes = image.planes;
     job = new FilterJob(context);
-    job->passCount = 6;
+    job->passCount = smoothingPassCount;
 
     // an image without pixels has only its size: enough to place a region
     if (!image.pixels.empty()) {

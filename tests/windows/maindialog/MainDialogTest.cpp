@@ -19,7 +19,7 @@
 #include "plugin/dialog/ParameterSlider.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/HostInstance.h"
+#include "plugin/host/PlugInModule.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
@@ -163,7 +163,7 @@ std::vector<uint8_t> testPicture(int width, int height, int planes) {
 class MainDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hostInstance = GetModuleHandleA(nullptr);
+        plugInModule = GetModuleHandleA(nullptr);
         script.clear();
         nextStep = 0;
         shellCalls.clear();
