@@ -145,15 +145,13 @@ void Navigator::paint(HDC dc) {
 }
 
 // A drag step: the frame follows the pointer, kept 2 pixels inside the border.
-int Navigator::dragTo(HWND window, WPARAM wParam, LPARAM lParam) {
+int Navigator::dragTo(HWND window, WPARAM wParam, POINT point) {
     if (wParam != MK_LBUTTON) {
         dragging = 0;
         return 0;
     }
-    const int x = static_cast<int>(lParam & 0xFFFF);
-    const int y = static_cast<int>((lParam >> 16) & 0xFFFF);
-    int newX = std::max(dragStartFrameX + x - dragStartMouseX, borderGap);
-    int newY = std::max(dragStartFrameY + y - dragStartMouseY, borderGap);
+    int newX = std::max(dragStartFrameX + static_cast<int>(point.x) - dragStartMouseX, borderGap);
+    int newY = std::max(dragStartFrameY + static_cast<int>(point.y) - dragStartMouseY, borderGap);
     newX = std::min(newX, thumbWidth - frameWidth - borderGap);
     newY = std::min(newY, thumbHeight - frameHeight - borderGap);
     if (newX == frameX && newY == frameY)
@@ -161,27 +159,28 @@ int Navigator::dragTo(HWND window, WPARAM wParam, LPARAM lParam) {
     frameX = newX;
     frameY = newY;
     refresh();
-    if (hitRect(rect.left, rect.top, rect.right, rect.bottom, lParam))
-        showStatus(1);
+    if (hitRect(rect.left, rect.top, rect.right, rect.bottom, point))
+        showStatus(StatusText::primary);
     notify(window);
     return 1;
 }
 
-int Navigator::handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+int Navigator::handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) {
     switch (message) {
     case WM_MOUSEMOVE:
-        if (dragging && dragTo(window, wParam, lParam))
+        if (dragging && dragTo(window, wParam, point))
             return 1;
-        showStatus(hitRect(rect.left, rect.top, rect.right, rect.bottom, lParam) ? 1 : 0);
+        showStatus(hitRect(rect.left, rect.top, rect.right, rect.bottom, point) ? StatusText::primary
+                                                                                : StatusText::none);
         return 0;
     case WM_LBUTTONDOWN:
         if (hitRect(drawnFrame.left + rect.left, drawnFrame.top + rect.top, drawnFrame.right + rect.left,
-                    drawnFrame.bottom + rect.top, lParam)) {
+                    drawnFrame.bottom + rect.top, point)) {
             dragging = 1;
             dragStartFrameX = frameX;
             dragStartFrameY = frameY;
-            dragStartMouseX = static_cast<int>(lParam & 0xFFFF);
-            dragStartMouseY = static_cast<int>((lParam >> 16) & 0xFFFF);
+            dragStartMouseX = point.x;
+            dragStartMouseY = point.y;
         }
         return 0;
     case WM_LBUTTONUP:

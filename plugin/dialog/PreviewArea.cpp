@@ -40,7 +40,6 @@ PreviewArea::PreviewArea(FrameContext* owner, PlugInContext* context, const RECT
             displayPixels = new (std::nothrow) uint8_t[static_cast<size_t>(planes) * width * height];
         if (!displayPixels)
             failed = 1;
-        plugIn->previewArea = this;
     } else {
         failed = 1;
     }
@@ -54,8 +53,6 @@ void PreviewArea::createBitmap() {
 
 PreviewArea::~PreviewArea() {
     delete[] displayPixels;
-    if (plugIn && plugIn->previewArea == this)
-        plugIn->previewArea = nullptr;
     if (memoryDC)
         DeleteDC(memoryDC);
     if (bitmap)
@@ -94,7 +91,9 @@ void PreviewArea::convertForScreen() {
     }
 }
 
-// The first paint starts the first preview run; undo, redo and presets ask for another.
+// The first paint starts the first preview run, so the dialog is on the screen
+// before it computes; undo, redo and presets ask for another. A run inside a
+// paint keeps the dialog usable by taking its mouse input every 16 rows.
 void PreviewArea::runFirstAndPending(HDC dc) {
     FilterJob* job = plugIn ? plugIn->job : nullptr;
     if (!started) {
