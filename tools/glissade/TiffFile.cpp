@@ -12,25 +12,34 @@
 
 namespace {
 
-// The last message libtiff gave; files are read and written one at a time.
-char tiffMessage[256] = "";
+// The last message libtiff gave about one file.
+struct TiffMessage {
+    char text[256] = "";
+    std::string after(const char* prefix) const { return std::string(prefix) + (text[0] ? ": " : "") + text; }
+};
 
-void keepTiffError(const char* module, const char* format, va_list arguments) {
-    const int written = std::snprintf(tiffMessage, sizeof tiffMessage, "%s: ", module ? module : "libtiff");
-    std::vsnprintf(tiffMessage + written, sizeof tiffMessage - written, format, arguments);
+// Nonzero: libtiff's own handler stays quiet.
+int keepTiffError(TIFF*, void* message, const char* module, const char* format, va_list arguments) {
+    char* text = static_cast<TiffMessage*>(message)->text;
+    const size_t size = sizeof TiffMessage::text;
+    const int written = std::snprintf(text, size, "%s: ", module ? module : "libtiff");
+    std::vsnprintf(text + written, size - written, format, arguments);
+    return 1;
 }
 
-void ignoreTiffWarning(const char*, const char*, va_list) {}
+int ignoreTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-// libtiff closes the descriptor it is given: it gets a duplicate of the file's own.
-TIFF* openTiff(FILE* file, const char* mode) {
-    TIFFSetErrorHandler(keepTiffError);
-    TIFFSetWarningHandler(ignoreTiffWarning);
-    tiffMessage[0] = '\0';
+// libtiff closes the descriptor it is given: it gets a duplicate of the file's
+// own. Its messages about the file go into message, which must outlive it.
+TIFF* openTiff(FILE* file, const char* mode, TiffMessage& message) {
     const int descriptor = dup(fileno(file));
     if (descriptor < 0)
         return nullptr;
-    TIFF* tiff = TIFFFdOpen(descriptor, "image", mode);
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepTiffError, &message);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffWarning, nullptr);
+    TIFF* tiff = TIFFFdOpenExt(descriptor, "image", mode, options);
+    TIFFOpenOptionsFree(options);
     if (!tiff)
         close(descriptor);
     return tiff;
@@ -159,7 +168,7 @@ void readMetadata(TIFF* tiff, Image& image) {
         image.orientation = orientation;
 }
 
-bool decode(TIFF* tiff, uint64_t fileBytes, Image& image, std::string& error) {
+bool decode(TIFF* tiff, uint64_t fileBytes, const TiffMessage& message, Image& image, std::string& error) {
     const TiffLayout layout = layoutOf(tiff);
     error = unsupportedLayout(tiff, layout);
     if (!error.empty())
@@ -173,7 +182,7 @@ bool decode(TIFF* tiff, uint64_t fileBytes, Image& image, std::string& error) {
         return false;
     readMetadata(tiff, image);
     if (!(TIFFIsTiled(tiff) ? readTiles(tiff, image) : readStrips(tiff, image))) {
-        error = std::string("the TIFF image data cannot be read") + (tiffMessage[0] ? ": " : "") + tiffMessage;
+        error = message.after("the TIFF image data cannot be read");
         return false;
     }
     return true;
@@ -218,18 +227,20 @@ bool encode(TIFF* tiff, const Image& image) {
 }  // namespace
 
 bool readTiff(const InputFile& input, Image& image, std::string& error) {
-    TIFF* tiff = openTiff(input.file, "rm");
+    TiffMessage message;
+    TIFF* tiff = openTiff(input.file, "rm", message);
     if (!tiff) {
-        error = std::string("not a readable TIFF file") + (tiffMessage[0] ? ": " : "") + tiffMessage;
+        error = message.after("not a readable TIFF file");
         return false;
     }
-    const bool done = decode(tiff, input.bytes, image, error);
+    const bool done = decode(tiff, input.bytes, message, image, error);
     TIFFClose(tiff);
     return done;
 }
 
 bool writeTiff(FILE* file, const Image& image, std::string& error) {
-    TIFF* tiff = openTiff(file, "w");
+    TiffMessage message;
+    TIFF* tiff = openTiff(file, "w", message);
     errno = 0;
     const bool done = tiff && encode(tiff, image);
     const int writeErrno = errno;
@@ -238,7 +249,7 @@ bool writeTiff(FILE* file, const Image& image, std::string& error) {
     if (!done) {
         errno = writeErrno;
         error = writeErrno ? systemError("cannot write")
-                           : std::string("cannot write: ") + (tiffMessage[0] ? tiffMessage : "libtiff failed");
+                           : std::string("cannot write: ") + (message.text[0] ? message.text : "libtiff failed");
     }
     return done;
 }
