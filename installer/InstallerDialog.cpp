@@ -18,30 +18,52 @@ namespace {
 constexpr int fallbackWidth = 500;
 constexpr int fallbackHeight = 292;
 
-RECT at(int x, int y) { return RECT{x, y, x, y}; }
+// The buttons stand at the background's lower right corner, this far left and up from it.
+struct CornerButton {
+    InstallerSlot slot;
+    int fromRight, fromBottom;
+    unsigned picture;
+    int command;
+    const char* statusText;
+};
+constexpr CornerButton cornerButtons[] = {
+    {cancelSlot, 63, 21, cancelBitmap, exitCommand, "Click to exit"},
+    {installSlot, 125, 21, installBitmap, installCommand, "Click to begin the installation"},
+    {finishSlot, 65, 21, finishBitmap, exitCommand, "Click to finish the installation"},
+};
+constexpr POINT linkPlace = {300, 20};
+constexpr POINT picturePlace = {6, 6};
+// The picture never posts: it is never enabled.
+constexpr int pictureCommand = 1;
+// left, top, and the width and height the box erases while hidden
+constexpr RECT componentPlace = {290, 100, 200, 14};
+constexpr LabelOffset componentLabelAt = labelOffset(20, 0);
+// The status line's first place, before it moves under the folder list.
+constexpr RECT firstStatusLine = {0, 0, 100, 20};
+constexpr COLORREF statusTextColour = RGB(255, 255, 255);
+
+RECT at(POINT point) { return RECT{point.x, point.y, point.x, point.y}; }
 
 void createControls(InstallerState& installer) {
-    const int w = installer.width, h = installer.height;
     FrameContext* frame = &installer.frameContext;
     Control** slot = installer.controls;
-    slot[cancelSlot] = new BitmapButton(frame, at(w - 63, h - 21), cancelBitmap, cancelBitmap, exitCommand,
-                                        "Click to exit");
-    slot[installSlot] = new BitmapButton(frame, at(w - 125, h - 21), installBitmap, installBitmap, installCommand,
-                                         "Click to begin the installation");
-    slot[finishSlot] = new BitmapButton(frame, at(w - 65, h - 21), finishBitmap, finishBitmap, exitCommand,
-                                        "Click to finish the installation");
+    for (const CornerButton& button : cornerButtons) {
+        const POINT place = {installer.width - button.fromRight, installer.height - button.fromBottom};
+        slot[button.slot] =
+            new BitmapButton(frame, at(place), button.picture, button.picture, button.command, button.statusText);
+    }
     slot[finishSlot]->setVisible(false);
-    slot[linkSlot] = new LinkLabel(frame, at(300, 20), makerWebAddress, linkCommand,
+    slot[linkSlot] = new LinkLabel(frame, at(linkPlace), makerWebAddress, linkCommand,
                                    "Visit Oakhurst Plugins Home Page");
-    auto* picture = new BitmapButton(frame, at(6, 6), pictureBitmap, pictureBitmap, 1, "");
+    auto* picture = new BitmapButton(frame, at(picturePlace), pictureBitmap, pictureBitmap, pictureCommand, "");
     picture->directDraw = 1;
     picture->enabled = 0;
     picture->visible = 0;
     slot[pictureSlot] = picture;
-    auto* component = new ImageCheckBox(frame, RECT{290, 100, 200, 14}, checkStripBitmap, labelOffset(20, 0),
-                                        "Glissade plug-in", 0, 3, "Select to install Glissade filter",
-                                        componentCommand, "Glissade");
-    component->setValue(2);
+    auto* component = new ImageCheckBox(frame, componentPlace, checkStripBitmap, componentLabelAt,
+                                        "Glissade plug-in", uncheckedFrame, checkedPressedFrame,
+                                        "Select to install Glissade filter", componentCommand, "Glissade");
+    component->setChecked(true);
     slot[firstComponentSlot] = component;
 }
 
@@ -64,84 +86,83 @@ void fitWindow(const InstallerState& installer, HWND window) {
     MoveWindow(window, (old.left + old.right - width) / 2, (old.top + old.bottom - height) / 2, width, height, FALSE);
 }
 
-void setUp(InstallerState& installer, HWND window) {
-    installer.installed = 0;
-    installer.frameContext.windowDC = GetDC(window);
-    const RECT firstStatus = {0, 0, 100, 20};
-    installer.frame->attach(window, backgroundBitmap, linkCursorId, &firstStatus);
-    const SkinBitmap* background = installer.frameContext.background;
-    installer.width = background && background->width ? background->width : fallbackWidth;
-    installer.height = background && background->height ? background->height : fallbackHeight;
-    skinModule.statusTextColour = RGB(255, 255, 255);
-    installer.frameContext.statusRect = RECT{20, installer.height - 19, installer.width - 145, installer.height + 1};
+} // namespace
 
-    std::memset(installer.controls, 0, sizeof installer.controls);
-    createControls(installer);
-    fillBrowseRequest(installer, window);
-    installer.candidates = FolderCandidates{};
-    findHostFolders(installer.candidates);
-    fillFolderList(installer, window);
+InstallerState::InstallerState(HINSTANCE module, const InstallerServices& given)
+    : SkinDialog(module), instance(module), services(given) {}
 
-    ReleaseDC(window, installer.frameContext.windowDC);
-    installer.frameContext.windowDC = nullptr;
+void InstallerState::initialise(HWND window) {
+    installed = 0;
+    frameContext.windowDC = GetDC(window);
+    frame.attach(window, backgroundBitmap, linkCursorId, &firstStatusLine);
+    const SkinBitmap* background = frameContext.background;
+    width = background && background->width ? background->width : fallbackWidth;
+    height = background && background->height ? background->height : fallbackHeight;
+    frameContext.statusTextColour = statusTextColour;
+    frameContext.statusRect = RECT{20, height - 19, width - 145, height + 1};
+
+    std::memset(controls, 0, sizeof controls);
+    createControls(*this);
+    fillBrowseRequest(*this, window);
+    candidates = FolderCandidates{};
+    findHostFolders(candidates);
+    fillFolderList(*this, window);
+
+    ReleaseDC(window, frameContext.windowDC);
+    frameContext.windowDC = nullptr;
     SetWindowTextA(window, windowTitle);
-    MoveWindow(GetDlgItem(window, folderListId), 16, installer.height - 60, installer.width - 31, 10, FALSE);
-    fitWindow(installer, window);
+    MoveWindow(GetDlgItem(window, folderListId), 16, height - 60, width - 31, 10, FALSE);
+    fitWindow(*this, window);
 }
 
-void paint(InstallerState& installer) {
-    HDC dc = installer.frame->beginPaint();
-    installer.frame->paintAll();
+void InstallerState::paintOver(HDC dc) {
     SetTextColor(dc, RGB(0, 0, 0));
-    if (!installer.installed) {
-        drawText(dc, promptX, installer.height - 86, promptText(installer));
+    if (!installed) {
+        drawText(dc, promptX, height - 86, promptText(*this));
     } else {
         drawText(dc, 274, 100, "   Installation completed. Please");
         drawText(dc, 274, 116, "restart your image editor to");
         drawText(dc, 274, 132, "activate the plug-ins installed.");
     }
-    installer.frame->endPaint();
 }
 
-INT_PTR onCommand(InstallerState& installer, HWND window, WPARAM wParam) {
+INT_PTR InstallerState::onCommand(HWND window, WPARAM wParam) {
     switch (LOWORD(wParam)) {
     case IDOK:
-        if (installer.installed)
+        if (installed)
             EndDialog(window, 0);
         else
-            install(installer, window);
+            install(*this, window);
         return TRUE;
     case IDCANCEL:
         EndDialog(window, 0);
         return TRUE;
     case folderListId:
-        onFolderListNotification(installer, window, HIWORD(wParam));
+        onFolderListNotification(*this, window, HIWORD(wParam));
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-INT_PTR onSkinCommand(InstallerState& installer, HWND window, WPARAM command) {
+void InstallerState::onSkinCommand(HWND window, WPARAM command) {
     switch (command) {
     case exitCommand:
         SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
+        return;
     case installCommand:
         SendMessageA(window, WM_COMMAND, IDOK, 0);
-        return TRUE;
+        return;
     case linkCommand:
-        installer.services.openWithShell(window, installerWebPage, SW_SHOWMAXIMIZED);
-        return TRUE;
+        services.openWithShell(window, installerWebPage, SW_SHOWMAXIMIZED);
+        return;
     case componentCommand:
-        onComponentChanged(installer, window);
-        return TRUE;
+        onComponentChanged(*this, window);
+        return;
     default:
-        return FALSE;
+        return;
     }
 }
-
-} // namespace
 
 int componentSum(const InstallerState& installer) {
     int sum = 0;
@@ -151,30 +172,4 @@ int componentSum(const InstallerState& installer) {
     return sum;
 }
 
-InstallerState* installerOf(HWND dialog) {
-    return reinterpret_cast<InstallerState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-INT_PTR CALLBACK installerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
-    InstallerState* installer = installerOf(window);
-    if (!installer)
-        return 0;
-    if (installer->frame && installer->frame->routeMouse(window, message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_INITDIALOG:
-        setUp(*installer, window);
-        return 0;
-    case WM_PAINT:
-        paint(*installer);
-        return TRUE;
-    case WM_COMMAND:
-        return onCommand(*installer, window, wParam);
-    case WM_SKIN_COMMAND:
-        return onSkinCommand(*installer, window, wParam);
-    default:
-        return 0;
-    }
-}
+InstallerState* installerOf(HWND dialog) { return static_cast<InstallerState*>(SkinDialog::of(dialog)); }

@@ -6,13 +6,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <memory>
-
 #include "installer/CarriedFiles.h"
 #include "installer/FolderCandidates.h"
 #include "installer/InstallerServices.h"
 #include "skin/Control.h"
-#include "skin/SkinFrame.h"
+#include "skin/SkinDialog.h"
 
 constexpr int installerControlSlots = 20;
 constexpr int firstComponentSlot = 5;
@@ -21,13 +19,14 @@ constexpr int lastComponentSlot = 18;
 // Places in the controls table.
 enum InstallerSlot { cancelSlot = 0, installSlot = 1, finishSlot = 2, linkSlot = 3, pictureSlot = 4 };
 
-// One running installer dialog: made by runInstaller, handed to the dialog
-// with WM_INITDIALOG and kept in the window's user data.
-struct InstallerState {
+// One running installer dialog with its state: made by runInstaller, which
+// runs it modally.
+class InstallerState : public SkinDialog {
+public:
+    InstallerState(HINSTANCE instance, const InstallerServices& services);
+
     HINSTANCE instance = nullptr;
     InstallerServices services;
-    FrameContext frameContext;
-    std::unique_ptr<SkinFrame> frame;  // painted into frameContext
     Control* controls[installerControlSlots] = {};
     FolderCandidates candidates = {};
     int folderCount = 0;      // candidates put into the folder list
@@ -38,12 +37,16 @@ struct InstallerState {
     char browsePath[folderPathLength] = {};
     int width = 0;   // the client area: the size of the background picture
     int height = 0;
+
+protected:
+    void initialise(HWND window) override;
+    void onSkinCommand(HWND window, WPARAM command) override;
+    INT_PTR onCommand(HWND window, WPARAM wParam) override;
+    void paintOver(HDC dc) override;
 };
 
-// lParam of WM_INITDIALOG: the InstallerState the dialog works on.
-INT_PTR CALLBACK installerDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The state of the installer dialog window; nullptr before WM_INITDIALOG.
+// The installer dialog shown in window; nullptr before WM_INITDIALOG. Only
+// for windows the installer made.
 InstallerState* installerOf(HWND dialog);
 
 // Sum of the component check boxes' values: nonzero while one is checked.

@@ -12,12 +12,9 @@ int runInstaller(HINSTANCE instance, const InstallerServices& services) {
             CloseHandle(mutex);
         return 0;
     }
-    // the dialog's state lives as long as the dialog; its procedure finds it in the window
-    auto installer = std::make_unique<InstallerState>();
-    installer->instance = instance;
-    installer->services = services;
-    installer->frame = std::make_unique<SkinFrame>(&installer->frameContext, instance);
-    if (DialogBoxParamA(instance, "MAIN", nullptr, installerDialogProc, reinterpret_cast<LPARAM>(installer.get())) != 0)
+    // the dialog and its state live as long as the dialog runs
+    auto installer = std::make_unique<InstallerState>(instance, services);
+    if (installer->runModal("MAIN", nullptr) != 0)
         services.showMessageBox(nullptr, "E", nullptr, MB_OK);
     installer.reset();
     ReleaseMutex(mutex);

@@ -43,14 +43,6 @@ void showOnly(InstallerState& installer, int slot, bool enabled) {
     installer.controls[slot]->enabled = enabled ? 1 : 0;
 }
 
-// The larger font of the completion text, in place of the module's normal one.
-void enlargeNormalFont(const InstallerState& installer) {
-    HFONT previous = skinModule.normalFont;
-    skinModule.normalFont = createSkinFont("ms sans serif", 16, false);
-    // the back buffer must let go of the old font before it can be deleted
-    SelectObject(installer.frameContext.backBufferDC, skinModule.normalFont);
-    DeleteObject(previous);
-}
 
 void showCompletionPage(InstallerState& installer, HWND dialog) {
     for (int slot = 0; slot <= lastComponentSlot; ++slot) {
@@ -63,7 +55,8 @@ void showCompletionPage(InstallerState& installer, HWND dialog) {
     showOnly(installer, finishSlot, true);
     showOnly(installer, pictureSlot, false);
     MoveWindow(GetDlgItem(dialog, folderListId), 16, 1000, 50, 10, FALSE);
-    enlargeNormalFont(installer);
+    // the completion text in a larger font than the choice page's
+    installer.frame.replaceNormalFont(createSkinFont("ms sans serif", 16, false));
     InvalidateRect(dialog, nullptr, TRUE);
 }
 

@@ -6,11 +6,11 @@
 
 #include "plugin/dialog/FilterDialogStep.h"
 #include "plugin/host/FilterRecord.h"
-#include "plugin/host/HostInstance.h"
+#include "plugin/host/PlugInModule.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
 
-HINSTANCE hostInstance = nullptr;
+HINSTANCE plugInModule = nullptr;
 
 namespace {
 
@@ -24,7 +24,7 @@ HostRequest startRequest;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH)
-        hostInstance = instance;
+        plugInModule = instance;
     return TRUE;
 }
 

@@ -45,11 +45,10 @@ BitmapButton::~BitmapButton() {
     dropPicture(normalBitmap);
 }
 
-bool BitmapButton::inside(LPARAM lParam) const {
+bool BitmapButton::inside(POINT point) const {
     // the edges do not count
-    const int px = static_cast<int>(lParam & 0xFFFF);
-    const int py = static_cast<int>((lParam >> 16) & 0xFFFF);
-    return rect.left < px && px < rect.right && rect.top < py && py < rect.bottom;
+    return inClientArea(point) && rect.left < point.x && point.x < rect.right && rect.top < point.y &&
+           point.y < rect.bottom;
 }
 
 void BitmapButton::drawLook(bool pressed) {
@@ -64,34 +63,34 @@ void BitmapButton::drawLook(bool pressed) {
         blitRect(frame->windowDC, frame->backBufferDC, rect);
 }
 
-int BitmapButton::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam) {
+int BitmapButton::handleMouse(HWND window, UINT message, WPARAM, POINT point) {
     switch (message) {
     case WM_MOUSEMOVE:
-        if (inside(lParam)) {
-            showStatus(1);
+        if (inside(point)) {
+            showStatus(StatusText::primary);
             return 0;
         }
         // leaving the button cancels a press
-        if (pressState == 1) {
+        if (pressState == PressState::pressed) {
             drawLook(false);
-            pressState = 0;
+            pressState = PressState::idle;
         }
-        showStatus(0);
+        showStatus(StatusText::none);
         return 0;
     case WM_LBUTTONDOWN:
-        if (inside(lParam)) {
+        if (inside(point)) {
             drawLook(true);
-            pressState = 1;
+            pressState = PressState::pressed;
         }
         return 0;
     case WM_LBUTTONUP:
-        if (pressState == 1) {
+        if (pressState == PressState::pressed) {
             drawLook(false);
             notify(window);
-            pressState = 3;
+            pressState = PressState::releasedAfterClick;
             return 1;
         }
-        pressState = 0;
+        pressState = PressState::idle;
         return 0;
     default:
         return 0;

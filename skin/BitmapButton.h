@@ -6,6 +6,9 @@
 #include "skin/Control.h"
 #include "skin/SkinBitmap.h"
 
+// Where a press stands: released after a click behaves as idle.
+enum class PressState { idle, pressed, releasedAfterClick };
+
 class BitmapButton : public Control {
 public:
     // rect places the button; with a normal picture its size is the picture's
@@ -14,12 +17,12 @@ public:
                  const char* statusText);
     ~BitmapButton() override;
 
-    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;
     void paint(HDC dc) override;
 
     SkinBitmap* normalBitmap = nullptr;
     SkinBitmap* pressedBitmap = nullptr;
-    int pressState = 0;  // 0 idle, 1 pressed, 3 released after a click
+    PressState pressState = PressState::idle;
     int x = 0;
     int y = 0;
     RECT rect = {};
@@ -27,6 +30,6 @@ public:
     int pressOffset = 0;
 
 private:
-    bool inside(LPARAM lParam) const;
+    bool inside(POINT point) const;
     void drawLook(bool pressed);
 };

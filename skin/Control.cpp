@@ -44,7 +44,7 @@ void Control::refresh() {
         paint(frame->windowDC);
     } else if (frame->window) {
         HDC dc = GetDC(frame->window);
-        prepareSkinDC(dc);
+        prepareSkinDC(*frame, dc);
         paint(dc);
         ReleaseDC(frame->window, dc);
     }
@@ -52,35 +52,33 @@ void Control::refresh() {
         erased = 1;
 }
 
-void Control::showStatus(int mode) {
-    if (mode == statusMode || text[0] == '\0')
+void Control::showStatus(StatusText shown) {
+    if (shown == statusMode || text[0] == '\0')
         return;
     const RECT& line = frame->statusRect;
     tileBitmap(frame->background, frame->backBufferDC, line);
-    SetTextColor(frame->backBufferDC, skinModule.statusTextColour);
+    SetTextColor(frame->backBufferDC, frame->statusTextColour);
 
     // the primary text ends at the first separator; the secondary text follows it
-    char shown[controlTextLength] = {};
+    char lineText[controlTextLength] = {};
     const char* separator = std::strchr(text, statusSeparator);
-    if (mode == 1)
-        copyText(shown, separator ? static_cast<int>(separator - text) + 1 : controlTextLength, text);
-    else if (mode == 2 && separator)
-        copyText(shown, controlTextLength, separator + 1);
-    drawText(frame->backBufferDC, line.left, line.top, shown);
+    if (shown == StatusText::primary)
+        copyText(lineText, separator ? static_cast<int>(separator - text) + 1 : controlTextLength, text);
+    else if (shown == StatusText::secondary && separator)
+        copyText(lineText, controlTextLength, separator + 1);
+    drawText(frame->backBufferDC, line.left, line.top, lineText);
 
     if (frame->windowDC)
         blitRect(frame->windowDC, frame->backBufferDC, line);
-    statusMode = mode;
+    statusMode = shown;
 }
 
-bool Control::hitRect(int left, int top, int right, int bottom, LPARAM lParam) {
-    const int x = static_cast<int>(lParam & 0xFFFF);
-    const int y = static_cast<int>((lParam >> 16) & 0xFFFF);
-    return x >= left && x <= right && y >= top && y <= bottom;
+bool Control::hitRect(int left, int top, int right, int bottom, POINT point) {
+    return inClientArea(point) && point.x >= left && point.x <= right && point.y >= top && point.y <= bottom;
 }
 
-bool Control::hitCentred(int centreX, int centreY, int width, int height, LPARAM lParam) {
-    return hitRect(centreX - width / 2, centreY - height / 2, centreX + width / 2, centreY + height / 2, lParam);
+bool Control::hitCentred(int centreX, int centreY, int width, int height, POINT point) {
+    return hitRect(centreX - width / 2, centreY - height / 2, centreX + width / 2, centreY + height / 2, point);
 }
 
 void Control::notify(HWND window) const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "skin/MouseInput.h"
 #include "skin/SkinFrame.h"
 
 // Posted by a control to its dialog: wParam = command id, lParam = 0.
@@ -25,6 +26,10 @@ constexpr int labelOffsetY(LabelOffset offset) { return static_cast<int>(offset 
 constexpr int controlTextLength = 80;
 constexpr char statusSeparator = '@';
 
+// Which of its texts a control shows on the status line: the primary text
+// ends at the first separator, the secondary text follows it.
+enum class StatusText { none, primary, secondary };
+
 class Control {
 public:
     // Registers the control with frame as its next entry. A frame that already
@@ -35,25 +40,26 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    // Nonzero = handled: the frame offers the message to no further control.
-    virtual int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // A mouse message at point, in the window's client coordinates. Nonzero =
+    // handled: the frame offers the message to no further control.
+    virtual int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) = 0;
     // Draws the control, or erases its area when it is hidden.
     virtual void paint(HDC dc) = 0;
-    virtual int valueBits() { return 0; }
+    // The value a parameter control carries in the parameter block; the
+    // packing reads and writes it by the control's index.
     virtual int getValue() { return 0; }
-    virtual int valueSpan() { return 0; }
-    virtual int styleFlags() { return 0; }
     virtual void setValue(int) {}
 
     void setVisible(bool show);
     void refresh();
-    // 0 clears the status line, 1 shows the primary text, 2 the secondary one.
-    void showStatus(int mode);
+    // Puts one of the control's texts on the status line, or clears it.
+    void showStatus(StatusText shown);
 
-    // Whether the point packed in lParam (unsigned x low, y high) lies in the
-    // rectangle or the centred box, edges included.
-    static bool hitRect(int left, int top, int right, int bottom, LPARAM lParam);
-    static bool hitCentred(int centreX, int centreY, int width, int height, LPARAM lParam);
+    // Whether point lies in the rectangle or the centred box, edges included.
+    // A point left of or above the client area is never inside.
+    static bool hitRect(int left, int top, int right, int bottom, POINT point);
+    static bool hitCentred(int centreX, int centreY, int width, int height, POINT point);
+    static bool inClientArea(POINT point) { return point.x >= 0 && point.y >= 0; }
 
     bool registered() const { return index >= 0; }
 
@@ -61,7 +67,7 @@ public:
     int enabled = 1;
     int visible = 1;
     int erased = 0;
-    int statusMode = 0;
+    StatusText statusMode = StatusText::none;
     int commandId = 0;
     FrameContext* frame;
     int index = -1;  // place in the frame's list: the order of painting and routing

@@ -43,11 +43,11 @@ void ImageCheckBox::step(int delta) {
     paint(frame->windowDC);
 }
 
-int ImageCheckBox::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam) {
-    const bool inside = hitRect(hotRect.left, hotRect.top, hotRect.right, hotRect.bottom, lParam);
+int ImageCheckBox::handleMouse(HWND window, UINT message, WPARAM, POINT point) {
+    const bool inside = hitRect(hotRect.left, hotRect.top, hotRect.right, hotRect.bottom, point);
     if (!inside) {
         if (message == WM_MOUSEMOVE)
-            showStatus(0);
+            showStatus(StatusText::none);
         // leaving with a press pending falls back one frame, without notice
         if (value % 2 != 0) {
             value -= 1;
@@ -57,7 +57,7 @@ int ImageCheckBox::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam)
     }
     switch (message) {
     case WM_MOUSEMOVE:
-        showStatus(1);
+        showStatus(StatusText::primary);
         return 0;
     case WM_LBUTTONDOWN:
         step(+1);

@@ -8,6 +8,15 @@
 
 constexpr int checkLabelLength = 40;
 
+// The strip's frames, which are also the box's values. The parameter block
+// stores the value as it is: 0 unchecked, 2 checked.
+enum CheckFrame : int {
+    uncheckedFrame = 0,
+    uncheckedPressedFrame = 1,
+    checkedFrame = 2,
+    checkedPressedFrame = 3,
+};
+
 class ImageCheckBox : public Control {
 public:
     // placement: left and top give the position, right and bottom hold the
@@ -17,19 +26,22 @@ public:
                   const char* componentName);
     ~ImageCheckBox() override;
 
-    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;
     void paint(HDC dc) override;
     int getValue() override;
     // Counts from the initial value and is held within minimum .. maximum; the
     // caller refreshes.
     void setValue(int value) override;
+    // Checked or unchecked, pressed or not; setChecked leaves the repaint to the caller.
+    bool checked() const { return value == checkedFrame || value == checkedPressedFrame; }
+    void setChecked(bool checked) { setValue(checked ? checkedFrame : uncheckedFrame); }
 
     int value = 0;
     RECT hotRect = {};
     RECT areaRect = {};
     SkinBitmap* strip = nullptr;
     int minimum = 0;
-    int maximum = 3;
+    int maximum = checkedPressedFrame;
     char componentName[checkLabelLength] = {};
     int labelDx = 0;
     int labelDy = 0;

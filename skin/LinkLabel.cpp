@@ -25,10 +25,10 @@ void LinkLabel::paint(HDC dc) {
         SelectObject(dc, previous);
 }
 
-int LinkLabel::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam) {
-    const bool inside = hitRect(left, top, right, bottom, lParam);
+int LinkLabel::handleMouse(HWND window, UINT message, WPARAM, POINT point) {
+    const bool inside = hitRect(left, top, right, bottom, point);
     if (message == WM_MOUSEMOVE && inside) {
-        showStatus(1);
+        showStatus(StatusText::primary);
         SetCursor(skinModule.linkCursor);
         return 1;
     }
@@ -38,6 +38,6 @@ int LinkLabel::handleMouse(HWND window, UINT message, WPARAM, LPARAM lParam) {
         return 1;
     }
     if (message == WM_MOUSEMOVE)
-        showStatus(0);
+        showStatus(StatusText::none);
     return 0;
 }

@@ -13,7 +13,7 @@ public:
     // measured at every paint.
     LinkLabel(FrameContext* frame, const RECT& rect, const char* linkText, int commandId, const char* statusText);
 
-    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;
     void paint(HDC dc) override;
 
     int visited = 0;

@@ -4,6 +4,7 @@
 
 #include "skin/Control.h"
 #include "skin/Drawing.h"
+#include "skin/MouseInput.h"
 
 SkinModule skinModule;
 
@@ -49,15 +50,32 @@ void SkinFrame::createBackBuffer(HWND window) {
     context->backBufferDC = CreateCompatibleDC(dc);
     if (backBuffer)
         SelectObject(context->backBufferDC, backBuffer);
-    prepareSkinDC(context->backBufferDC);
+    prepareSkinDC(*context, context->backBufferDC);
     ReleaseDC(window, dc);
 }
 
+void SkinFrame::borrowBackground(SkinBitmap* tile) {
+    context->background = tile;
+    ownsBackground = false;
+}
+
+void SkinFrame::replaceNormalFont(HFONT font) {
+    context->normalFont = font;
+    // the back buffer must let go of the old font before it can be deleted
+    if (context->backBufferDC)
+        SelectObject(context->backBufferDC, font);
+    if (ownFont)
+        DeleteObject(ownFont);
+    ownFont = font;
+}
+
 HDC SkinFrame::beginPaint() {
+    // each repaint waits 50 ms first, which holds repaints to twenty a second
+    // however fast they are asked for
     Sleep(50);
     BeginPaint(context->window, &paintInfo);
     context->windowDC = GetDC(context->window);
-    prepareSkinDC(context->windowDC);
+    prepareSkinDC(*context, context->windowDC);
     return context->windowDC;
 }
 
@@ -82,11 +100,12 @@ int SkinFrame::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (low < WM_MOUSEMOVE || low > WM_MBUTTONDBLCLK || context->controlCount <= 0)
         return 0;
     context->windowDC = GetDC(window);
-    prepareSkinDC(context->windowDC);
+    prepareSkinDC(*context, context->windowDC);
+    const POINT point = pointFrom(lParam);
     int handled = 0;
     for (int i = 0; i < context->controlCount && !handled; ++i) {
         Control* control = context->controls[i];
-        if (control && control->enabled && control->handleMouse(window, message, wParam, lParam))
+        if (control && control->enabled && control->handleMouse(window, message, wParam, point))
             handled = 1;
     }
     ReleaseDC(window, context->windowDC);
@@ -95,11 +114,11 @@ int SkinFrame::routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 SkinFrame::~SkinFrame() {
-    if (context->background) {
+    if (context->background && ownsBackground) {
         releaseSkinBitmap(*context->background);
         delete context->background;
-        context->background = nullptr;
     }
+    context->background = nullptr;
     if (context->backBufferDC)
         DeleteDC(context->backBufferDC);
     if (backBuffer)
@@ -110,6 +129,9 @@ SkinFrame::~SkinFrame() {
         context->controls[i] = nullptr;
     }
     context->controlCount = 0;
+    context->normalFont = nullptr;
+    if (ownFont)
+        DeleteObject(ownFont);
 }
 
 Control* SkinFrame::control(int index) const {
@@ -134,10 +156,11 @@ void itemClientRect(HWND dialog, int itemId, RECT& rect) {
     rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
-void prepareSkinDC(HDC dc) {
+void prepareSkinDC(const FrameContext& frame, HDC dc) {
     if (!dc)
         return;
-    if (skinModule.normalFont)
-        SelectObject(dc, skinModule.normalFont);
+    HFONT font = frame.normalFont ? frame.normalFont : skinModule.normalFont;
+    if (font)
+        SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
 }

@@ -1,7 +1,8 @@
 // The object that ties a plain Win32 dialog to the toolkit: it paints the
 // background and the controls, offers mouse messages to the controls and owns
 // them. Only the frame and its record know the window; controls draw into the
-// DCs the record hands them.
+// DCs the record hands them. Each dialog owns one frame with its record
+// (SkinDialog).
 #pragma once
 
 #include <windows.h>
@@ -14,8 +15,8 @@ class Control;
 
 constexpr int maxControls = 150;
 
-// One static record per dialog template; it outlives the frames made for it.
-// Controls keep a pointer to it.
+// The record of one dialog's frame: its window, DCs, background, font,
+// status line and controls. Controls keep a pointer to it.
 struct FrameContext {
     int32_t controlCount = 0;
     HINSTANCE instance = nullptr;
@@ -27,15 +28,17 @@ struct FrameContext {
     SkinBitmap* background = nullptr;
     Control* controls[maxControls] = {};
     RECT statusRect = {};
+    // the font of this dialog's texts; none: the module's normal font
+    HFONT normalFont = nullptr;
+    COLORREF statusTextColour = RGB(0, 0, 0);
 };
 
-// Fonts, cursor and status colour of the module, made by the first attach and
-// kept until the module goes away.
+// The fonts and cursor every frame of the module starts from, made by the
+// first attach and kept until the module goes away.
 struct SkinModule {
     HFONT normalFont = nullptr;
     HFONT underlinedFont = nullptr;
     HCURSOR linkCursor = nullptr;
-    COLORREF statusTextColour = RGB(0, 0, 0);
 };
 
 extern SkinModule skinModule;
@@ -50,6 +53,12 @@ public:
     // Binds the frame to the dialog while it handles WM_INITDIALOG.
     void attach(HWND window, uint32_t backgroundId, uint32_t cursorId, const RECT* statusRect);
     void createBackBuffer(HWND window);
+    // A dialog shown over another paints with the other's background tile,
+    // which stays the other frame's to release.
+    void borrowBackground(SkinBitmap* tile);
+    // The font of this frame's texts from now on; the frame deletes it when it
+    // is replaced or the frame goes.
+    void replaceNormalFont(HFONT font);
 
     // The three steps of WM_PAINT.
     HDC beginPaint();
@@ -59,13 +68,21 @@ public:
     // The control at a list position, or null.
     Control* control(int index) const;
 
-    // Offers a mouse message to the enabled controls in list order; 1 when one handled it.
+    // Offers a mouse message to the enabled controls in list order, at the
+    // point its lParam carries; 1 when one handled it. No hit testing here:
+    // each control decides whether the point concerns it. No mouse capture
+    // either: a drag follows the pointer only over the dialog, and each control
+    // keeps its own drag, which the first move without the left button ends.
     int routeMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     FrameContext* context;
     PAINTSTRUCT paintInfo = {};
     RECT frameRect = {};
     HBITMAP backBuffer = nullptr;
+
+private:
+    bool ownsBackground = true;
+    HFONT ownFont = nullptr;
 };
 
 HFONT createSkinFont(const char* face, int height, bool underlined);
@@ -73,5 +90,5 @@ HFONT createSkinFont(const char* face, int height, bool underlined);
 // The rectangle of the dialog's child window itemId in the dialog's client coordinates.
 void itemClientRect(HWND dialog, int itemId, RECT& rect);
 
-// Selects the module's normal font and transparent background mode into dc.
-void prepareSkinDC(HDC dc);
+// Selects the frame's normal font and transparent background mode into dc.
+void prepareSkinDC(const FrameContext& frame, HDC dc);

@@ -1,10 +1,8 @@
 #include "plugin/dialog/BusyIndicator.h"
 
-#include "plugin/host/PlugInContext.h"
 #include "skin/Drawing.h"
 
-BusyIndicator::BusyIndicator(FrameContext* owner, PlugInContext* context, const RECT& strip, uint32_t dashId)
-    : frame(owner), plugIn(context) {
+BusyIndicator::BusyIndicator(FrameContext* owner, const RECT& strip, uint32_t dashId) : frame(owner) {
     left = strip.left;
     top = strip.top;
     right = strip.right;
@@ -12,13 +10,9 @@ BusyIndicator::BusyIndicator(FrameContext* owner, PlugInContext* context, const 
     loadSkinBitmap(*dash, frame->instance, frame->windowDC, dashId);
     cells = dash->width > 0 ? (right - left) / dash->width : 0;
     bottom = top + dash->height;
-    if (plugIn)
-        plugIn->busyIndicator = this;
 }
 
 BusyIndicator::~BusyIndicator() {
-    if (plugIn && plugIn->busyIndicator == this)
-        plugIn->busyIndicator = nullptr;
     releaseSkinBitmap(*dash);
     delete dash;
 }
@@ -49,7 +43,7 @@ void BusyIndicator::advance(int expected) {
     const bool ownDC = frame->windowDC == nullptr;
     if (ownDC) {
         frame->windowDC = GetDC(frame->window);
-        prepareSkinDC(frame->windowDC);
+        prepareSkinDC(*frame, frame->windowDC);
     }
     if (expected == -1) {
         clear(frame->windowDC);

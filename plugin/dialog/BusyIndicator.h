@@ -9,16 +9,14 @@
 
 #include "skin/SkinFrame.h"
 
-struct PlugInContext;
-
 // The dialog answers this timer by clearing the strip and killing the timer.
 constexpr UINT_PTR busyTimerId = 1000;
 constexpr UINT busyClearDelay = 50;
 
 class BusyIndicator {
 public:
-    // Registers itself as the plug-in context's busy indicator when there is one.
-    BusyIndicator(FrameContext* frame, PlugInContext* plugIn, const RECT& strip, uint32_t dashId);
+    // strip: its height is taken from the dash.
+    BusyIndicator(FrameContext* frame, const RECT& strip, uint32_t dashId);
     ~BusyIndicator();
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
@@ -30,7 +28,6 @@ public:
     void scheduleClear();
 
     FrameContext* frame;
-    PlugInContext* plugIn;
     int left = 0, top = 0, right = 0, bottom = 0;
     SkinBitmap* dash = nullptr;
     int calls = 0;

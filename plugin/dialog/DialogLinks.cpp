@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include "plugin/dialog/MainDialogControls.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/dialog/PreviewRun.h"
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/PlugInContext.h"
 #include "skin/Control.h"
 #include "skin/SkinFrame.h"
 
@@ -22,27 +22,30 @@ void FrameDialogLink::writeControl(int index, int32_t value) {
         control->setValue(value);
 }
 
-int16_t FrameDialogLink::runPreview(FilterJob& job) {
-    return ::runPreview(job);
-}
+// From the moment the dialog has made its preview area until it goes, even
+// when the area has no display buffer: the run then fails rather than write
+// the host's output.
+bool FrameDialogLink::showsPreview() const { return controls.previewArea != nullptr; }
 
-void FrameDialogLink::placeRegion(FilterJob& job) {
-    ::placeRegion(job);
-}
+int16_t FrameDialogLink::runPreview(FilterJob& job) { return ::runPreview(job, frame, controls); }
 
-SkinFrame* dialogFrame(const PlugInContext& context) {
-    const auto* link = dynamic_cast<const FrameDialogLink*>(context.dialog);
-    return link ? &link->dialogFrame() : nullptr;
-}
+void FrameDialogLink::placeRegion(FilterJob& job) { ::placeRegion(job, controls); }
 
-bool restoreSettings(FilterJob& job, bool forward) {
+bool FrameDialogLink::restoreSettings(FilterJob& job, bool forward) {
     const bool restored = forward ? job.redoSettings() : job.undoSettings();
-    if (!restored)
-        return false;
-    PlugInContext& context = *job.context;
-    if (context.previewArea)
-        context.previewArea->recomputePending = 1;
-    if (SkinFrame* frame = dialogFrame(context))
-        PostMessageA(frame->context->window, WM_PAINT, 0, 0);
-    return true;
+    if (restored)
+        recomputeAtNextPaint();
+    return restored;
+}
+
+void FrameDialogLink::showNewSettings() {
+    if (controls.previewArea && controls.previewArea->started)
+        recomputeAtNextPaint();
+}
+
+void FrameDialogLink::recomputeAtNextPaint() {
+    if (controls.previewArea)
+        controls.previewArea->recomputePending = 1;
+    if (frame.context->window)
+        PostMessageA(frame.context->window, WM_PAINT, 0, 0);
 }

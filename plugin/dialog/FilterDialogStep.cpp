@@ -6,7 +6,7 @@
 
 #include "plugin/dialog/MainDialog.h"
 #include "plugin/host/DialogOutcome.h"
-#include "plugin/host/HostInstance.h"
+#include "plugin/host/PlugInModule.h"
 #include "plugin/host/PlugInContext.h"
 
 namespace {
@@ -41,7 +41,7 @@ int16_t runFilterDialog(PlugInContext& context) {
 }
 
 int16_t runFilterDialog(PlugInContext& context, const DialogServices& services) {
-    std::unique_ptr<MainDialog> dialog(new (std::nothrow) MainDialog(context, hostInstance, services));
+    std::unique_ptr<MainDialog> dialog(new (std::nothrow) MainDialog(context, plugInModule, services));
     if (!dialog)
         return resultMemoryFull;
     const HWND owner = hostWindowOf(context);

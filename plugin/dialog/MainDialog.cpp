@@ -1,9 +1,7 @@
 #include "MainDialog.h"
 
-#include "plugin/dialog/BusyIndicator.h"
 #include "plugin/dialog/MainDialogRules.h"
 #include "plugin/dialog/Navigator.h"
-#include "plugin/dialog/ParameterSlider.h"
 #include "plugin/dialog/PlugInFolderRecord.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/host/DialogOutcome.h"
@@ -13,31 +11,19 @@
 #include "plugin/params/HelpFile.h"
 #include "plugin/params/PresetList.h"
 #include "resources/ProductVersion.h"
-#include "skin/BitmapButton.h"
+#include "skin/Control.h"
 #include "skin/Drawing.h"
 #include "skin/ImageCheckBox.h"
-#include "skin/LinkLabel.h"
 
 namespace {
 
 constexpr int presetListId = 1033;
+constexpr const char* mainDialogTemplate = "main";
 constexpr const char* dialogCaption = "Oakhurst Glissade " GLISSADE_VERSION;
 
-enum Command {
-    commandApply = 1,
-    commandCancel = 2,
-    commandUndo = 191,
-    commandRedo = 192,
-    commandHelp = 215,
-    commandHomePage = 1029,
-    commandPreviewSwitch = 2300,
-    commandZoom100 = 2400,
-    commandZoom200 = 2500,
-};
-
 // The zoom boxes act as a pair: a click on either flips both.
-void flipZoomPartner(ImageCheckBox* clicked, ImageCheckBox* partner) {
-    partner->setValue(clicked->getValue() == 0 ? 2 : 0);
+void flipZoomPartner(const ImageCheckBox* clicked, ImageCheckBox* partner) {
+    partner->setChecked(!clicked->checked());
     partner->refresh();
 }
 
@@ -58,58 +44,24 @@ void placeWindow(HWND window) {
     MoveWindow(window, x, y, width, height, FALSE);
 }
 
-// A loaded preset shows at once once the preview has started; before that the
-// first paint shows it anyway.
-void showLoadedPreset(PlugInContext& context) {
-    PreviewArea* area = context.previewArea;
-    if (!area || !area->started)
-        return;
-    area->recomputePending = 1;
-    SkinFrame* frame = dialogFrame(context);
-    if (frame && frame->context->window)
-        PostMessageA(frame->context->window, WM_PAINT, 0, 0);
-}
+RECT boxRect(const LayoutBox& box) { return rectFromSize(box.x, box.y, box.width, box.height); }
 
 }  // namespace
 
 MainDialog::MainDialog(PlugInContext& plugIn, HINSTANCE instance, const DialogServices& given)
-    : context(plugIn), services(given), frame(&frameContext, instance), link(frame) {
+    : SkinDialog(instance), context(plugIn), services(given), link(frame, controls) {
     context.dialog = &link;
     // the installer offers this folder first the next time it runs
     recordPlugInFolder(instance);
 }
 
-MainDialog::~MainDialog() {
-    delete controls.busyIndicator;
-    context.dialog = nullptr;
-}
+MainDialog::~MainDialog() { context.dialog = nullptr; }
 
-INT_PTR MainDialog::run(HWND owner) {
-    return DialogBoxParamA(frameContext.instance, "main", owner, dialogProc, reinterpret_cast<LPARAM>(this));
-}
-
-MainDialog* MainDialog::of(HWND window) {
-    return reinterpret_cast<MainDialog*>(GetWindowLongPtrA(window, DWLP_USER));
-}
-
-INT_PTR CALLBACK MainDialog::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
-        auto* dialog = reinterpret_cast<MainDialog*>(lParam);
-        if (dialog)
-            dialog->initialise(window);
-        else
-            EndDialog(window, -1);
-        return FALSE;
-    }
-    MainDialog* dialog = of(window);
-    return dialog ? dialog->handleMessage(window, message, wParam, lParam) : FALSE;
-}
+INT_PTR MainDialog::run(HWND owner) { return runModal(mainDialogTemplate, owner); }
 
 void MainDialog::endDialog(HWND window, int outcome) {
     EndDialog(window, outcome);
-    delete controls.busyIndicator;
-    controls.busyIndicator = nullptr;
+    controls.busyIndicator.reset();
 }
 
 // Every change of a setting is shown at once.
@@ -124,9 +76,9 @@ void MainDialog::runPreview(HWND window) {
     job->engine.previewResetPending = 1;
 }
 
-void MainDialog::runCommand(HWND window, WPARAM code) {
+void MainDialog::onSkinCommand(HWND window, WPARAM command) {
     FilterJob* job = context.job;
-    switch (code) {
+    switch (command) {
     case commandApply:
         SendMessageA(window, WM_COMMAND, IDOK, 0);
         return;
@@ -136,7 +88,7 @@ void MainDialog::runCommand(HWND window, WPARAM code) {
     case commandUndo:
     case commandRedo:
         if (job)
-            restoreSettings(*job, code == commandRedo);
+            link.restoreSettings(*job, command == commandRedo);
         return;
     case commandHelp:
         openHelpFile(frameContext.instance, window, services.openWithShell);
@@ -146,7 +98,7 @@ void MainDialog::runCommand(HWND window, WPARAM code) {
         return;
     case commandPreviewSwitch:
         // switched off, the untouched image shows for one run only
-        if (controls.previewCheck->getValue() == 0 && job)
+        if (!controls.previewCheck->checked() && job)
             job->engine.previewResetPending = 0;
         break;
     case commandZoom100:
@@ -184,58 +136,24 @@ void MainDialog::fillThumbnail() {
     }
 }
 
-void MainDialog::createParameterControls() {
-    FrameContext* owner = &frameContext;
-    controls.radiusSlider = new ParameterSlider(owner, 121, rectFromSize(625, 421, 100, 0), sliderGroove,
-                                                0x80468014, "Smoothing", 0x800a8014, "Smoothing Radius", 2000);
-    controls.previewCheck = new ImageCheckBox(owner, RECT{767, 414, 10, 10}, 128, 0x80158000, "Preview", 0, 3,
-                                              "Preview", commandPreviewSwitch, nullptr);
-    thumbnailSize(context.imageWidth, context.imageHeight, controls.thumbnailWidth, controls.thumbnailHeight);
-    controls.navigator = new Navigator(owner,
-                                       RECT{625, 71, 625 + controls.thumbnailWidth, 71 + controls.thumbnailHeight},
-                                       600, 600, context.imageWidth, context.imageHeight, "Navigator Window");
-    controls.zoom100Check = new ImageCheckBox(owner, RECT{625, 291, 10, 10}, 128, 0x80108000, "100%", 0, 3,
-                                              nullptr, commandZoom100, nullptr);
-    controls.zoom200Check = new ImageCheckBox(owner, RECT{685, 291, 10, 10}, 128, 0x80108000, "200%", 0, 3,
-                                              nullptr, commandZoom200, nullptr);
-    controls.detailSlider = new ParameterSlider(owner, 121, rectFromSize(625, 391, 100, 0),
-                                                sliderGroove | sliderCentred, 0x80468014, "Details", 0x800a8014,
-                                                "Details", 2000);
-    controls.detailSlider->setVisible(false);
-    new BitmapButton(owner, rectFromSize(848, 4, 0, 0), 215, 215, commandHelp, "Help/Tutorial");
-}
-
-void MainDialog::createOtherControls() {
-    FrameContext* owner = &frameContext;
-    new BitmapButton(owner, rectFromSize(5, 625, 30, 15), 0, 0, 0,
-                     "Performance Meter (drawing time in milliseconds)");
-    new BitmapButton(owner, rectFromSize(847, 594, 30, 30), 235, 235, commandCancel, "Cancel the filter");
-    new BitmapButton(owner, rectFromSize(799, 594, 30, 30), 202, 202, commandApply, "Apply the filter");
-    new LinkLabel(owner, RECT{697, 8, 0, 0}, homePageText, commandHomePage, "Visit Oakhurst Plugins Home Page");
-    controls.previewArea =
-        new PreviewArea(owner, &context, RECT{5, 21, 605, 621}, rectFromSize(5, 625, 30, 15), 2001);
-    // the preview area only shows; it takes no mouse input
-    controls.previewArea->enabled = 0;
-}
-
 void MainDialog::initialise(HWND window) {
     SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
     frameContext.windowDC = GetDC(window);
     const int screenWidth = GetDeviceCaps(frameContext.windowDC, HORZRES);
     const int screenHeight = GetDeviceCaps(frameContext.windowDC, VERTRES);
-    const RECT status = rectFromSize(55, 626, 450, 14);
-    frame.attach(window, 117, 120, &status);
+    const RECT status = boxRect(statusLine);
+    frame.attach(window, backgroundPicture, linkCursorId, &status);
 
-    createParameterControls();
+    createMainDialogControls(frameContext, context, controls);
     fillThumbnail();
-    createOtherControls();
-    controls.busyIndicator = new BusyIndicator(&frameContext, &context, rectFromSize(365, 7, 180, 0), 130);
-    SetWindowPos(GetDlgItem(window, presetListId), nullptr, 620, 601, 160, 10, SWP_NOZORDER | SWP_NOREDRAW);
+    SetWindowPos(GetDlgItem(window, presetListId), nullptr, presetListPlace.x, presetListPlace.y,
+                 presetListPlace.width, presetListPlace.height, SWP_NOZORDER | SWP_NOREDRAW);
     char warning[160];
     if (screenWarning(screenWidth, screenHeight, warning, sizeof warning))
         services.messageBox(window, warning, "Warning!", MB_OK | MB_ICONWARNING);
     placeWindow(window);
-    presets = std::make_unique<PresetList>(context, frameContext, window, presetListId, showLoadedPreset);
+    presets = std::make_unique<PresetList>(context, frameContext, window, presetListId,
+                                           [this](PlugInContext&) { link.showNewSettings(); });
     presets->open();
 
     ReleaseDC(window, frameContext.windowDC);
@@ -246,16 +164,13 @@ void MainDialog::initialise(HWND window) {
         endDialog(window, dialogFailed);
 }
 
-void MainDialog::paint() {
+void MainDialog::beforePaint() {
     // the meter of a paint reports only a run made during it
     if (controls.previewArea)
         controls.previewArea->startTick = 0;
-    frame.beginPaint();
-    frame.paintAll();
-    frame.endPaint();
 }
 
-INT_PTR MainDialog::handleCommand(HWND window, WPARAM wParam) {
+INT_PTR MainDialog::onCommand(HWND window, WPARAM wParam) {
     switch (LOWORD(wParam)) {
     case IDOK:
         endDialog(window, dialogApplied);
@@ -274,18 +189,11 @@ INT_PTR MainDialog::handleCommand(HWND window, WPARAM wParam) {
     }
 }
 
-INT_PTR MainDialog::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK && frame.routeMouse(window, message, wParam, lParam))
-        return TRUE;
+INT_PTR MainDialog::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_PAINT:
-        paint();
-        return TRUE;
     case WM_HELP:
         SendMessageA(window, WM_SKIN_COMMAND, commandHelp, 0);
         return TRUE;
-    case WM_COMMAND:
-        return handleCommand(window, wParam);
     case WM_TIMER:
         if (controls.busyIndicator)
             controls.busyIndicator->advance(-1);
@@ -296,9 +204,6 @@ INT_PTR MainDialog::handleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             SendMessageA(window, WM_SKIN_COMMAND, commandUndo, 0);
         else if (HIWORD(wParam) == XBUTTON2)
             SendMessageA(window, WM_SKIN_COMMAND, commandRedo, 0);
-        return TRUE;
-    case WM_SKIN_COMMAND:
-        runCommand(window, wParam);
         return TRUE;
     default:
         return FALSE;

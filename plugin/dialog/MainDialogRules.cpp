@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int backdrop[3] = {227, 217, 203};
-
-}  // namespace
+#include "plugin/dialog/Backdrop.h"
 
 void thumbnailColour(const uint8_t rgb[3], int alpha, int mask, int row, int column, uint8_t out[3]) {
-    const int square = ((column ^ row) & 4) ? 255 : 192;
+    const int square = checkerGrey(column, row);
+    const int backdrop[3] = {backdropRed, backdropGreen, backdropBlue};
     for (int c = 0; c < 3; ++c) {
         const int selected = (mask * rgb[c] + (255 - mask) * backdrop[c]) / 255;
         out[c] = static_cast<uint8_t>(((255 - alpha) * square + alpha * selected) / 255);

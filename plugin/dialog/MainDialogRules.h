@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-// Size of the dialog's client area in pixels.
-constexpr int mainDialogWidth = 905;
-constexpr int mainDialogHeight = 643;
-
 // The thumbnail colour of one image pixel: outside the selection (mask) the
 // image fades to the dialog's backdrop, transparent parts show a checkerboard
 // of 4 x 4 squares. alpha is 255 for an image without transparency.

@@ -1,5 +1,8 @@
 #include "plugin/dialog/Navigator.h"
 
+#include <algorithm>
+
+#include "plugin/dialog/Backdrop.h"
 #include "plugin/dialog/DisplayBitmap.h"
 #include "skin/Drawing.h"
 
@@ -9,11 +12,6 @@ constexpr int navigatorCommand = 2000;
 // The frame is never narrower than this, nor closer than 2 pixels to the border.
 constexpr int smallestFrame = 10;
 constexpr int borderGap = 2;
-// What the thumbnail shows until the dialog fills it: the backdrop colour.
-constexpr unsigned char backdropBlue = 203, backdropGreen = 217, backdropRed = 227;
-
-int atLeast(int v, int low) { return v < low ? low : v; }
-int atMost(int v, int high) { return v > high ? high : v; }
 
 // DIB rows are padded to whole 32-bit words.
 int rowBytesFor(int width) { return (width * 3 + 3) & ~3; }
@@ -26,21 +24,21 @@ int rowBytesFor(int width) { return (width * 3 + 3) & ~3; }
 // point where it shows the image's last pixels.
 Navigator::AxisView Navigator::axisView(int position, int thumbSide, int baseFrame, int frameSide, int sourceSide,
                                         int previewSide, int zoom) {
-    const int visible = atMost(previewSide, sourceSide);
+    const int visible = std::min(previewSide, sourceSide);
     const int lastFull = thumbSide - baseFrame - borderGap;
     const int lastSmall = thumbSide - frameSide - borderGap;
     AxisView view;
-    view.permille = (position - borderGap) * 1000 / atLeast(lastFull - borderGap, 1);
-    view.origin = (sourceSide - visible) * atMost(atLeast(view.permille, 0), 1000) / 1000;
-    const int furthestShift = atLeast(visible * zoom / 100 - previewSide, 0);
+    view.permille = (position - borderGap) * 1000 / std::max(lastFull - borderGap, 1);
+    view.origin = (sourceSide - visible) * std::min(std::max(view.permille, 0), 1000) / 1000;
+    const int furthestShift = std::max(visible * zoom / 100 - previewSide, 0);
     if (position > lastFull && lastSmall > lastFull)
-        view.extra = (atMost(position, lastSmall) - lastFull) * furthestShift / (lastSmall - lastFull);
+        view.extra = (std::min(position, lastSmall) - lastFull) * furthestShift / (lastSmall - lastFull);
     return view;
 }
 
 void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height) {
-    imageWidth = atLeast(imageWidth, 1);
-    imageHeight = atLeast(imageHeight, 1);
+    imageWidth = std::max(imageWidth, 1);
+    imageHeight = std::max(imageHeight, 1);
     if (imageWidth > imageHeight) {
         width = largestThumbnailSide;
         height = imageHeight * largestThumbnailSide / imageWidth;
@@ -49,8 +47,8 @@ void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height) {
         height = largestThumbnailSide;
     }
     // a very long and thin image still gets a strip that can be seen and framed
-    width = atLeast(width & ~3, minimumThumbnailSide);
-    height = atLeast(height & ~3, minimumThumbnailSide);
+    width = std::max(width & ~3, minimumThumbnailSide);
+    height = std::max(height & ~3, minimumThumbnailSide);
 }
 
 Navigator::Navigator(FrameContext* owner, const RECT& area, int viewWidth, int viewHeight, int imageWidth,
@@ -58,14 +56,14 @@ Navigator::Navigator(FrameContext* owner, const RECT& area, int viewWidth, int v
     : Control(owner, statusText), previewWidth(viewWidth), previewHeight(viewHeight) {
     commandId = navigatorCommand;
     // an empty image would divide by zero below
-    sourceWidth = atLeast(imageWidth, 1);
-    sourceHeight = atLeast(imageHeight, 1);
-    thumbWidth = atLeast(area.right - area.left, minimumThumbnailSide);
-    thumbHeight = atLeast(area.bottom - area.top, minimumThumbnailSide);
+    sourceWidth = std::max(imageWidth, 1);
+    sourceHeight = std::max(imageHeight, 1);
+    thumbWidth = std::max(static_cast<int>(area.right - area.left), minimumThumbnailSide);
+    thumbHeight = std::max(static_cast<int>(area.bottom - area.top), minimumThumbnailSide);
     rect = RECT{area.left, area.top, area.left + thumbWidth, area.top + thumbHeight};
 
-    baseFrameWidth = atMost(atLeast(thumbWidth * previewWidth / sourceWidth, smallestFrame), thumbWidth - 4);
-    baseFrameHeight = atMost(atLeast(thumbHeight * previewHeight / sourceHeight, smallestFrame), thumbHeight - 4);
+    baseFrameWidth = std::min(std::max(thumbWidth * previewWidth / sourceWidth, smallestFrame), thumbWidth - 4);
+    baseFrameHeight = std::min(std::max(thumbHeight * previewHeight / sourceHeight, smallestFrame), thumbHeight - 4);
     frameWidth = baseFrameWidth;
     frameHeight = baseFrameHeight;
     drawnFrame = RECT{0, 0, baseFrameWidth, baseFrameHeight};
@@ -109,10 +107,10 @@ void Navigator::setPixel(int red, int green, int blue, int row, int column) {
 void Navigator::fitFrame(int zoom) {
     frameWidth = previewWidth * thumbWidth / sourceWidth * 100 / zoom;
     frameHeight = previewHeight * thumbHeight / sourceHeight * 100 / zoom;
-    frameWidth = atMost(atLeast(frameWidth, smallestFrame), thumbWidth - 4);
-    frameHeight = atMost(atLeast(frameHeight, smallestFrame), thumbHeight - 4);
-    frameX = atMost(atLeast(frameX, borderGap), thumbWidth - frameWidth - borderGap);
-    frameY = atMost(atLeast(frameY, borderGap), thumbHeight - frameHeight - borderGap);
+    frameWidth = std::min(std::max(frameWidth, smallestFrame), thumbWidth - 4);
+    frameHeight = std::min(std::max(frameHeight, smallestFrame), thumbHeight - 4);
+    frameX = std::min(std::max(frameX, borderGap), thumbWidth - frameWidth - borderGap);
+    frameY = std::min(std::max(frameY, borderGap), thumbHeight - frameHeight - borderGap);
 }
 
 void Navigator::viewOrigin(int zoom, int& changed, int& originX, int& originY, int& extraX, int& extraY) {
@@ -147,43 +145,42 @@ void Navigator::paint(HDC dc) {
 }
 
 // A drag step: the frame follows the pointer, kept 2 pixels inside the border.
-int Navigator::dragTo(HWND window, WPARAM wParam, LPARAM lParam) {
+int Navigator::dragTo(HWND window, WPARAM wParam, POINT point) {
     if (wParam != MK_LBUTTON) {
         dragging = 0;
         return 0;
     }
-    const int x = static_cast<int>(lParam & 0xFFFF);
-    const int y = static_cast<int>((lParam >> 16) & 0xFFFF);
-    int newX = atLeast(dragStartFrameX + x - dragStartMouseX, borderGap);
-    int newY = atLeast(dragStartFrameY + y - dragStartMouseY, borderGap);
-    newX = atMost(newX, thumbWidth - frameWidth - borderGap);
-    newY = atMost(newY, thumbHeight - frameHeight - borderGap);
+    int newX = std::max(dragStartFrameX + static_cast<int>(point.x) - dragStartMouseX, borderGap);
+    int newY = std::max(dragStartFrameY + static_cast<int>(point.y) - dragStartMouseY, borderGap);
+    newX = std::min(newX, thumbWidth - frameWidth - borderGap);
+    newY = std::min(newY, thumbHeight - frameHeight - borderGap);
     if (newX == frameX && newY == frameY)
         return 0;
     frameX = newX;
     frameY = newY;
     refresh();
-    if (hitRect(rect.left, rect.top, rect.right, rect.bottom, lParam))
-        showStatus(1);
+    if (hitRect(rect.left, rect.top, rect.right, rect.bottom, point))
+        showStatus(StatusText::primary);
     notify(window);
     return 1;
 }
 
-int Navigator::handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+int Navigator::handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) {
     switch (message) {
     case WM_MOUSEMOVE:
-        if (dragging && dragTo(window, wParam, lParam))
+        if (dragging && dragTo(window, wParam, point))
             return 1;
-        showStatus(hitRect(rect.left, rect.top, rect.right, rect.bottom, lParam) ? 1 : 0);
+        showStatus(hitRect(rect.left, rect.top, rect.right, rect.bottom, point) ? StatusText::primary
+                                                                                : StatusText::none);
         return 0;
     case WM_LBUTTONDOWN:
         if (hitRect(drawnFrame.left + rect.left, drawnFrame.top + rect.top, drawnFrame.right + rect.left,
-                    drawnFrame.bottom + rect.top, lParam)) {
+                    drawnFrame.bottom + rect.top, point)) {
             dragging = 1;
             dragStartFrameX = frameX;
             dragStartFrameY = frameY;
-            dragStartMouseX = static_cast<int>(lParam & 0xFFFF);
-            dragStartMouseY = static_cast<int>((lParam >> 16) & 0xFFFF);
+            dragStartMouseX = point.x;
+            dragStartMouseY = point.y;
         }
         return 0;
     case WM_LBUTTONUP:

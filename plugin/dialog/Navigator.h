@@ -20,7 +20,7 @@ public:
               int sourceHeight, const char* text);
     ~Navigator() override;
 
-    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;
     void paint(HDC dc) override;
     int getValue() override;
     // Unchecked and not repainted: the next zoom change brings the frame back in range.
@@ -61,5 +61,5 @@ private:
     static AxisView axisView(int position, int thumbSide, int baseFrame, int frameSide, int sourceSide,
                              int previewSide, int zoom);
     void fitFrame(int zoom);
-    int dragTo(HWND window, WPARAM wParam, LPARAM lParam);
+    int dragTo(HWND window, WPARAM wParam, POINT point);
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-// A groove shorter than this has no such axis.
+// A groove shorter than this leaves the knob no room.
 constexpr int shortestGroove = 10;
 constexpr COLORREF tickColour = RGB(82, 6, 6);
 
@@ -44,8 +44,6 @@ ParameterSlider::ParameterSlider(FrameContext* owner, uint32_t knobId, const REC
     left = placement.left;
     top = placement.top;
     right = placement.right - left < shortestGroove ? left : placement.right;
-    bottom = placement.bottom - top < shortestGroove ? top : placement.bottom;
-    axes = (right != left ? 1 : 0) + (bottom != top ? 2 : 0);
 
     const int span = right - left;
     if (style & sliderCentred)
@@ -54,7 +52,7 @@ ParameterSlider::ParameterSlider(FrameContext* owner, uint32_t knobId, const REC
         valueDigits = span == 100 ? 2 : decimalDigits(span);
 
     const int kw = knob->width, kh = knob->height;
-    bodyRect = RECT{left - kw / 2, top - kh / 2, right + kw / 2 + 1, bottom + kh / 2 + 1};
+    bodyRect = RECT{left - kw / 2, top - kh / 2, right + kw / 2 + 1, top + kh / 2 + 1};
     resetValue();
 }
 
@@ -66,11 +64,7 @@ ParameterSlider::~ParameterSlider() {
 void ParameterSlider::setValue(int v) { value = clampTo(v, minimum, right - left); }
 
 // A centred slider rests in the middle, any other at the start.
-void ParameterSlider::resetValue() {
-    const bool centred = (style & sliderCentred) != 0;
-    value = centred ? (right - left) / 2 : 0;
-    valueY = centred ? (bottom - top) / 2 : 0;
-}
+void ParameterSlider::resetValue() { value = (style & sliderCentred) ? (right - left) / 2 : 0; }
 
 void ParameterSlider::formatValue(char* text, int size) const {
     formatShown((style & sliderCentred) ? value - (right - left) / 2 : value, text, size);
@@ -96,15 +90,15 @@ RECT ParameterSlider::valueBox(HDC dc) const {
     return RECT{boxLeft, top - valueDy + 2, boxLeft + widest + 3, top - valueDy + 11};
 }
 
-bool ParameterSlider::onKnob(LPARAM lParam) const {
-    return hitCentred(left + value, top + valueY, knob->width, knob->height, lParam);
+bool ParameterSlider::onKnob(POINT point) const {
+    return hitCentred(left + value, top, knob->width, knob->height, point);
 }
 
 // Groove, value text and knob, composed in the back buffer.
 void ParameterSlider::drawBody() {
     HDC buffer = frame->backBufferDC;
     tileBitmap(frame->background, buffer, bodyRect);
-    drawGrooveLine(buffer, left, top, right, bottom);
+    drawGrooveLine(buffer, left, top, right, top);
 
     const int span = right - left;
     valueRect = valueBox(buffer);
@@ -118,7 +112,7 @@ void ParameterSlider::drawBody() {
     formatValue(text, sizeof text);
     drawText(buffer, valueRect.left, top - valueDy, text);
 
-    drawTransparent(knob, buffer, left + value - knob->width / 2, top + valueY - knob->height / 2, 0, 0);
+    drawTransparent(knob, buffer, left + value - knob->width / 2, top - knob->height / 2, 0, 0);
     drawText(buffer, left + labelDx, top - labelDy, label);
 }
 
@@ -126,9 +120,8 @@ void ParameterSlider::paint(HDC dc) {
     if (!dc)
         return;
     value = clampTo(value, minimum, right - left);
-    valueY = clampTo(valueY, minimum, bottom - top);
     if (!visible) {
-        const RECT area = {left - 4, top - labelDy + 1, right + 5, bottom + 6};
+        const RECT area = {left - 4, top - labelDy + 1, right + 5, top + 6};
         tileBitmap(frame->background, dc, area);
         return;
     }
@@ -140,53 +133,47 @@ void ParameterSlider::paint(HDC dc) {
 }
 
 // A drag step; returns 1 when the value changed.
-int ParameterSlider::moveDrag(HWND window, WPARAM wParam, LPARAM lParam) {
+int ParameterSlider::moveDrag(HWND window, WPARAM wParam, POINT point) {
     if (wParam != MK_LBUTTON) {
         // any other button or key ends the drag
         dragging = 0;
         return 0;
     }
-    const int x = static_cast<int>(lParam & 0xFFFF);
-    const int y = static_cast<int>((lParam >> 16) & 0xFFFF);
-    const int newValue = clampTo(dragValue + (x - dragX), minimum, right - left);
-    const int newValueY = clampTo(dragValueY + (y - dragY), minimum, bottom - top);
-    if (newValue == value && newValueY == valueY)
+    const int newValue = clampTo(dragValue + (point.x - dragX), minimum, right - left);
+    if (newValue == value)
         return 0;
     value = newValue;
-    valueY = newValueY;
     refresh();
-    if (onKnob(lParam))
-        showStatus(1);
+    if (onKnob(point))
+        showStatus(StatusText::primary);
     notify(window);
     return 1;
 }
 
-int ParameterSlider::handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+int ParameterSlider::handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) {
     switch (message) {
     case WM_LBUTTONDOWN:
         // no paging and no jump: only a press on the knob starts a drag
-        if (onKnob(lParam)) {
+        if (onKnob(point)) {
             dragging = 1;
             dragValue = value;
-            dragValueY = valueY;
-            dragX = static_cast<int>(lParam & 0xFFFF);
-            dragY = static_cast<int>((lParam >> 16) & 0xFFFF);
+            dragX = point.x;
         }
         return 0;
     case WM_LBUTTONUP:
         dragging = 0;
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (!onKnob(lParam))
+        if (!onKnob(point))
             return 0;
         resetValue();
         refresh();
         notify(window);
         return 1;
     case WM_MOUSEMOVE:
-        if (dragging && moveDrag(window, wParam, lParam))
+        if (dragging && moveDrag(window, wParam, point))
             return 1;
-        showStatus(onKnob(lParam) ? 1 : 0);
+        showStatus(onKnob(point) ? StatusText::primary : StatusText::none);
         return 0;
     default:
         return 0;

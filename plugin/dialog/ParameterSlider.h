@@ -1,6 +1,6 @@
-// The slider of a numeric filter parameter: a knob dragged along a groove. The
-// value is the knob's distance in pixels from the groove's left end, so the
-// groove's length is the parameter's range.
+// The slider of a numeric filter parameter: a knob dragged along a horizontal
+// groove. The value is the knob's distance in pixels from the groove's left
+// end, so the groove's length is the parameter's range.
 #pragma once
 
 #include "skin/Control.h"
@@ -14,28 +14,24 @@ constexpr int sliderGroove = 4;   // draws its groove and places its value text 
 
 class ParameterSlider : public Control {
 public:
-    // placement: left and top start the groove, right and bottom end it (a
-    // length under 10 makes that axis absent).
+    // placement: left and top start the groove, right ends it (a groove
+    // shorter than 10 pixels has no room to move); its height is not used.
     ParameterSlider(FrameContext* frame, uint32_t knobId, const RECT& placement, int styleBits,
                     LabelOffset valueOffset, const char* label, LabelOffset labelOffset, const char* statusText,
                     int commandId);
     ~ParameterSlider() override;
 
-    int handleMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;
     void paint(HDC dc) override;
-    int valueBits() override { return 8; }
     int getValue() override { return value; }
-    int valueSpan() override { return right - left; }
-    int styleFlags() override { return style; }
     // Held within the groove; the caller refreshes.
     void setValue(int v) override;
 
     // The value text as the slider shows it, e.g. "07", "100" or "-12".
     void formatValue(char* text, int size) const;
 
-    int left = 0, top = 0, right = 0, bottom = 0;
+    int left = 0, top = 0, right = 0;
     int value = 0;
-    int valueY = 0;
     SkinBitmap* knob = nullptr;
     int minimum = 0;
     int valueDigits = 0;
@@ -45,16 +41,15 @@ public:
     RECT bodyRect = {};
     RECT valueRect = {};
     int style = 0;
-    int axes = 0;
     int dragging = 0;
-    int dragValue = 0, dragValueY = 0;
-    int dragX = 0, dragY = 0;
+    int dragValue = 0;
+    int dragX = 0;
 
 private:
-    bool onKnob(LPARAM lParam) const;
+    bool onKnob(POINT point) const;
     void resetValue();
     void formatShown(int shown, char* text, int size) const;
     RECT valueBox(HDC dc) const;
     void drawBody();
-    int moveDrag(HWND window, WPARAM wParam, LPARAM lParam);
+    int moveDrag(HWND window, WPARAM wParam, POINT point);
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "plugin/dialog/Backdrop.h"
 #include "plugin/dialog/DisplayBitmap.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/host/PlugInContext.h"
@@ -13,9 +14,6 @@ namespace {
 
 // The meter counts milliseconds modulo 16384.
 constexpr uint32_t meterMask = 0x3FFF;
-
-// Grey of the 4 x 4 checkerboard square that (x, y) lies in.
-int checkerGrey(int x, int y) { return ((x ^ y) & 4) ? 255 : 192; }
 
 uint8_t overChecker(int value, int alpha, int grey) {
     return static_cast<uint8_t>(((255 - alpha) * grey + alpha * value) / 255);
@@ -42,7 +40,6 @@ PreviewArea::PreviewArea(FrameContext* owner, PlugInContext* context, const RECT
             displayPixels = new (std::nothrow) uint8_t[static_cast<size_t>(planes) * width * height];
         if (!displayPixels)
             failed = 1;
-        plugIn->previewArea = this;
     } else {
         failed = 1;
     }
@@ -56,8 +53,6 @@ void PreviewArea::createBitmap() {
 
 PreviewArea::~PreviewArea() {
     delete[] displayPixels;
-    if (plugIn && plugIn->previewArea == this)
-        plugIn->previewArea = nullptr;
     if (memoryDC)
         DeleteDC(memoryDC);
     if (bitmap)
@@ -76,9 +71,9 @@ void PreviewArea::convertForScreen() {
             const size_t index = static_cast<size_t>(y) * width + x;
             uint8_t* out = buffer + index * 3;
             if (y >= rows || x >= columns) {
-                out[0] = backdrop[2];
-                out[1] = backdrop[1];
-                out[2] = backdrop[0];
+                out[0] = backdropBlue;
+                out[1] = backdropGreen;
+                out[2] = backdropRed;
             } else if (planes == 3) {
                 const uint8_t red = out[0];
                 out[0] = out[2];
@@ -96,7 +91,9 @@ void PreviewArea::convertForScreen() {
     }
 }
 
-// The first paint starts the first preview run; undo, redo and presets ask for another.
+// The first paint starts the first preview run, so the dialog is on the screen
+// before it computes; undo, redo and presets ask for another. A run inside a
+// paint keeps the dialog usable by taking its mouse input every 16 rows.
 void PreviewArea::runFirstAndPending(HDC dc) {
     FilterJob* job = plugIn ? plugIn->job : nullptr;
     if (!started) {

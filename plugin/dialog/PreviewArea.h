@@ -14,14 +14,15 @@ constexpr int meterTextLength = 80;
 
 class PreviewArea : public Control {
 public:
-    // The area is shrunk so that both sides are multiples of 4. It registers
-    // itself as the context's preview area, even when it fails, so that a run
-    // during the dialog never takes the host's output for its destination.
+    // The area is shrunk so that both sides are multiples of 4. Runs reach it
+    // through the dialog's link, which tells the core that the dialog shows a
+    // preview, even when the area failed: a run during the dialog never takes
+    // the host's output for its destination.
     PreviewArea(FrameContext* frame, PlugInContext* plugIn, const RECT& area, const RECT& meter, int commandId);
     ~PreviewArea() override;
 
     // Never enabled, so never asked.
-    int handleMouse(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    int handleMouse(HWND, UINT, WPARAM, POINT) override { return 0; }
     void paint(HDC dc) override;
 
     // Whether a run may write the display buffer: it exists, was made for
@@ -40,7 +41,6 @@ public:
     int converted = 0;
     int started = 0;
     int recomputePending = 0;
-    uint8_t backdrop[3] = {227, 217, 203};  // red, green, blue
     RECT meterRect = {};
     uint32_t startTick = 0;
     // Milliseconds since system start; the performance meter reads it (tests replace it).

@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "plugin/dialog/BusyIndicator.h"
-#include "plugin/dialog/DialogLinks.h"
+#include "plugin/dialog/MainDialogControls.h"
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/engine/Clamp.h"
@@ -15,6 +16,7 @@
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
 #include "skin/Control.h"
+#include "skin/ImageCheckBox.h"
 
 namespace {
 
@@ -23,30 +25,41 @@ enum class Attempt { skipped, completed, restarted };
 // The busy strip is full after this many advances.
 constexpr int32_t busySteps = 15;
 
-int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
-int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
+// What one preview run works with.
+struct PreviewTarget {
+    FilterJob& job;
+    SkinFrame& frame;
+    MainDialogControls& controls;
+    PreviewArea& area;
+};
+
+void advanceBusyStrip(const PreviewTarget& target, int expected) {
+    if (BusyIndicator* busy = target.controls.busyIndicator.get())
+        busy->advance(expected);
+}
 
 // Every pass over the region, looking at the mouse before rows 15, 31, ...;
 // false when a control took a mouse message and the run must start again.
-bool runPasses(FilterJob& job, const PreviewArea& area) {
-    const int32_t steps = area.rows * larger(job.passCount, 1) / busySteps;
+bool runPasses(const PreviewTarget& target) {
+    FilterJob& job = target.job;
+    const int32_t steps = target.area.rows * std::max(job.passCount, 1) / busySteps;
     return runPassesInSteps(job, previewPollRows, [&](int32_t) {
-        if (job.context->busyIndicator)
-            job.context->busyIndicator->advance(steps);
-        return !pollDialogInput(job);
+        advanceBusyStrip(target, steps);
+        return !pollDialogInput(target.frame, target.controls);
     });
 }
 
 // The end of a completed run: show it, and record it unless it shows a restored
 // setting or only redraws the setting of the last completed run.
-void finishRun(FilterJob& job, PreviewArea& area, bool settingChanged) {
-    PlugInContext& context = *job.context;
+void finishRun(const PreviewTarget& target, bool settingChanged) {
+    FilterJob& job = target.job;
+    PreviewArea& area = target.area;
     area.converted = 0;
-    if (context.busyIndicator)
-        context.busyIndicator->scheduleClear();
+    if (BusyIndicator* busy = target.controls.busyIndicator.get())
+        busy->scheduleClear();
     if (area.started && !area.recomputePending)
         area.refresh();
-    std::memcpy(job.lastRunBlock, context.block, blockBufferSize);
+    std::memcpy(job.lastRunBlock, job.context->block, blockBufferSize);
     if (!job.engine.historyRestoring && settingChanged)
         job.appendHistory();
     job.engine.historyRestoring = 0;
@@ -54,11 +67,12 @@ void finishRun(FilterJob& job, PreviewArea& area, bool settingChanged) {
 
 // One try at a run. displayStale: an abandoned try may have written part of the
 // display, so even the setting of the last completed run must be drawn again.
-Attempt attemptRun(FilterJob& job, PreviewArea& area, bool displayStale) {
+Attempt attemptRun(const PreviewTarget& target, bool displayStale) {
+    FilterJob& job = target.job;
+    PreviewArea& area = target.area;
     PlugInContext& context = *job.context;
-    if (context.busyIndicator)
-        context.busyIndicator->advance(-1);
-    syncPreviewButtons(context);
+    advanceBusyStrip(target, -1);
+    syncPreviewButtons(job, target.controls);
     job.syncParameters(true);
     const bool unchanged = blocksEqual(context.block, job.lastRunBlock, context.blockSize);
     if (unchanged && !displayStale) {
@@ -71,42 +85,36 @@ Attempt attemptRun(FilterJob& job, PreviewArea& area, bool displayStale) {
     job.outputRowBytes = area.width * context.planes;
     prepareRun(job);
     job.syncParameters(true);
-    if (!runPasses(job, area))
+    if (!runPasses(target))
         return Attempt::restarted;
-    finishRun(job, area, !unchanged);
+    finishRun(target, !unchanged);
     return Attempt::completed;
 }
 
-}  // namespace
-
-Control* dialogControl(const PlugInContext& context, int index) {
-    SkinFrame* frame = dialogFrame(context);
-    return frame ? frame->control(index) : nullptr;
-}
-
 // Every buffer a preview run reads or writes.
-static bool buffersPresent(const FilterJob& job) {
+bool buffersPresent(const FilterJob& job, const PreviewArea* area) {
     const PlugInContext& context = *job.context;
-    const PreviewArea* area = context.previewArea;
     const FilterRecord* record = context.filterRecord;
     return area && area->acceptsRuns(context.planes) && record && record->inData && job.engine.workA &&
            job.engine.workB;
 }
 
-int16_t runPreview(FilterJob& job) {
+}  // namespace
+
+int16_t runPreview(FilterJob& job, SkinFrame& frame, MainDialogControls& controls) {
     // without a display buffer there is nothing a run could write to
-    if (!buffersPresent(job))
+    if (!buffersPresent(job, controls.previewArea))
         return resultMemoryFull;
-    PreviewArea* area = job.context->previewArea;
+    const PreviewTarget target = {job, frame, controls, *controls.previewArea};
     bool displayStale = false;
-    while (attemptRun(job, *area, displayStale) == Attempt::restarted)
+    while (attemptRun(target, displayStale) == Attempt::restarted)
         displayStale = true;
     return resultSuccess;
 }
 
-void placeRegion(FilterJob& job) {
+void placeRegion(FilterJob& job, MainDialogControls& controls) {
     PlugInContext& context = *job.context;
-    PreviewArea* area = context.previewArea;
+    PreviewArea* area = controls.previewArea;
     EngineState& engine = job.engine;
     engine.originX = engine.originY = 0;
     engine.displayOffsetX = engine.displayOffsetY = 0;
@@ -118,35 +126,34 @@ void placeRegion(FilterJob& job) {
     const int32_t imageWidth = context.filterRecord->imageSize.h;
     const int32_t imageHeight = context.filterRecord->imageSize.v;
     const int32_t zoom = engine.zoom;
-    area->columns = smaller(imageWidth * zoom / 100, previewDisplaySize);
-    area->rows = smaller(imageHeight * zoom / 100, previewDisplaySize);
-    job.regionWidth = smaller(imageWidth, previewDisplaySize);
-    job.regionHeight = smaller(imageHeight, previewDisplaySize);
+    area->columns = std::min(imageWidth * zoom / 100, previewDisplaySize);
+    area->rows = std::min(imageHeight * zoom / 100, previewDisplaySize);
+    job.regionWidth = std::min(imageWidth, previewDisplaySize);
+    job.regionHeight = std::min(imageHeight, previewDisplaySize);
 
-    auto* navigator = dynamic_cast<Navigator*>(dialogControl(context, parameterNavigator));
+    Navigator* navigator = controls.navigator;
     if (!navigator)
         return;
-    navigator->viewOrigin(zoom, kernelTable.dirty, engine.originX, engine.originY,
-                          engine.displayOffsetX, engine.displayOffsetY);
+    navigator->viewOrigin(zoom, kernelTable.dirty, engine.originX, engine.originY, engine.displayOffsetX,
+                          engine.displayOffsetY);
     // a navigator made for another image size must not take the region off the image
     engine.originX = clampTo(engine.originX, 0, imageWidth - job.regionWidth);
     engine.originY = clampTo(engine.originY, 0, imageHeight - job.regionHeight);
 }
 
-void syncPreviewButtons(PlugInContext& context) {
-    if (!context.job)
-        return;
-    EngineState& engine = context.job->engine;
+void syncPreviewButtons(FilterJob& job, MainDialogControls& controls) {
+    EngineState& engine = job.engine;
     if (engine.previewResetPending) {
-        if (Control* preview = dialogControl(context, parameterPreview)) {
-            preview->setValue(2);
+        if (ImageCheckBox* preview = controls.previewCheck) {
+            preview->setChecked(true);
             preview->refresh();
         }
         engine.previewResetPending = 0;
     }
-    Control* zoom200 = dialogControl(context, parameterZoom200);
+    ImageCheckBox* zoom200 = controls.zoom200Check;
     if (!zoom200)
         return;
+    // the engine state keeps the box's value as the block stores it
     const int32_t state = zoom200->getValue();
     if (state != engine.lastZoomButtonState) {
         engine.lastZoomButtonState = state;
@@ -154,20 +161,19 @@ void syncPreviewButtons(PlugInContext& context) {
     }
 }
 
-bool pollDialogInput(FilterJob& job) {
-    SkinFrame* frame = dialogFrame(*job.context);
-    const PreviewArea* area = job.context->previewArea;
-    if (!frame || !area || !area->started)
+bool pollDialogInput(SkinFrame& frame, const MainDialogControls& controls) {
+    const PreviewArea* area = controls.previewArea;
+    if (!area || !area->started)
         return false;
-    HWND dialog = frame->context->window;
+    HWND dialog = frame.context->window;
     MSG message;
     if (PeekMessageA(&message, dialog, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE) &&
         !IsChild(dialog, message.hwnd)) {
         // the routing takes a DC of its own and clears the field: a run inside
         // a paint must get the paint's DC back
-        HDC painting = frame->context->windowDC;
-        const int handled = frame->routeMouse(dialog, message.message, message.wParam, message.lParam);
-        frame->context->windowDC = painting;
+        HDC painting = frame.context->windowDC;
+        const int handled = frame.routeMouse(dialog, message.message, message.wParam, message.lParam);
+        frame.context->windowDC = painting;
         if (handled)
             return true;
     }

@@ -1,33 +1,31 @@
 // The preview path of the run driver: while the filter dialog is open, runs
 // push the part of the image chosen with the navigator into the preview area,
 // stay responsive by taking the dialog's mouse input every 16 rows, and record
-// every completed setting in the settings history.
+// every completed setting in the settings history. The dialog's link calls it
+// with the dialog's frame and controls.
 #pragma once
 
 #include <cstdint>
 
-class Control;
 class FilterJob;
-struct PlugInContext;
+class SkinFrame;
+struct MainDialogControls;
 
 // Rows between two looks at the dialog's mouse queue.
 constexpr int32_t previewPollRows = 16;
 
 // The preview run: 0, or -108 when the preview area has no display buffer to write.
-int16_t runPreview(FilterJob& job);
+int16_t runPreview(FilterJob& job, SkinFrame& frame, MainDialogControls& controls);
 
 // The preview mode of prepareRun: the display's rows and columns, the region,
 // and the origin and zoom from the navigator (marking the kernel dirty when
 // the origin moved).
-void placeRegion(FilterJob& job);
+void placeRegion(FilterJob& job, MainDialogControls& controls);
 
 // Checks the Preview box again after a one-run switch-off, and takes the zoom
 // from the 200% box when it changed.
-void syncPreviewButtons(PlugInContext& context);
+void syncPreviewButtons(FilterJob& job, MainDialogControls& controls);
 
 // Hands one pending mouse message of the dialog to its controls; true when a
 // control handled it, and the run must start again with the new settings.
-bool pollDialogInput(FilterJob& job);
-
-// The control at a list position of the dialog's frame, or null.
-Control* dialogControl(const PlugInContext& context, int index);
+bool pollDialogInput(SkinFrame& frame, const MainDialogControls& controls);

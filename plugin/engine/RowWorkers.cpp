@@ -4,9 +4,6 @@
 
 namespace {
 
-// How long a thread spins for the next event before it sleeps.
-constexpr std::chrono::microseconds spinTime(2000);
-
 // A hint to the processor that this thread is only waiting.
 inline void pauseBriefly() {
 #if defined(__i386__) || defined(__x86_64__)
@@ -16,7 +13,7 @@ inline void pauseBriefly() {
 
 // Spins until `ready` holds or the spin time is over; whether it holds.
 template <typename Ready>
-bool spinUntil(const Ready& ready) {
+bool spinUntil(std::chrono::microseconds spinTime, const Ready& ready) {
     const auto end = std::chrono::steady_clock::now() + spinTime;
     for (;;) {
         for (int i = 0; i < 64; ++i) {
@@ -33,7 +30,7 @@ bool spinUntil(const Ready& ready) {
 
 }  // namespace
 
-RowWorkers::RowWorkers(int helpers) {
+RowWorkers::RowWorkers(int helpers, std::chrono::microseconds spinTime) : spinTime_(spinTime) {
     for (int t = 1; t <= helpers; ++t)
         threads_.emplace_back(&RowWorkers::serve, this, t);
 }
@@ -65,7 +62,7 @@ void RowWorkers::runOnAll(const std::function<void(int)>& task) {
 }
 
 void RowWorkers::awaitHelpers() {
-    if (spinUntil([this] { return busy_.load() == 0; }))
+    if (spinUntil(spinTime_, [this] { return busy_.load() == 0; }))
         return;
     std::unique_lock<std::mutex> lock(mutex_);
     // announced before the last look at the count: the last helper then either
@@ -77,7 +74,7 @@ void RowWorkers::awaitHelpers() {
 
 void RowWorkers::awaitRound(unsigned seen) {
     const auto ready = [this, seen] { return stopping_.load() || generation_.load() != seen; };
-    if (spinUntil(ready))
+    if (spinUntil(spinTime_, ready))
         return;
     std::unique_lock<std::mutex> lock(mutex_);
     sleepingHelpers_.fetch_add(1);

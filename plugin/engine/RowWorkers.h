@@ -6,16 +6,21 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+// How long a thread spins for the next event before it sleeps.
+constexpr std::chrono::microseconds workerSpinTime(2000);
+
 class RowWorkers {
 public:
-    // Starts `helpers` threads that wait for work.
-    explicit RowWorkers(int helpers);
+    // Starts `helpers` threads that wait for work, spinning for spinTime
+    // before they sleep (tests choose it, to take either path for sure).
+    explicit RowWorkers(int helpers, std::chrono::microseconds spinTime = workerSpinTime);
     // Joins every helper.
     ~RowWorkers();
     RowWorkers(const RowWorkers&) = delete;
@@ -32,6 +37,7 @@ private:
     void awaitRound(unsigned seen);
     void awaitHelpers();
 
+    const std::chrono::microseconds spinTime_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -7,8 +7,6 @@
 #include "plugin/settings/ParameterBlock.h"
 
 class FilterJob;
-class PreviewArea;
-class BusyIndicator;
 class DialogLink;
 
 // The product's registry key below HKEY_CURRENT_USER.
@@ -22,8 +20,6 @@ struct PlugInContext {
     // Starts as the factory preset; the dialog loads the start-up preset and every preview run refills it.
     uint8_t block[blockBufferSize];
     FilterJob* job = nullptr;
-    PreviewArea* previewArea = nullptr;
-    BusyIndicator* busyIndicator = nullptr;
     // the open dialog; none before it opens and after it closes, when runs are final
     DialogLink* dialog = nullptr;
     FilterRecord* filterRecord = nullptr;

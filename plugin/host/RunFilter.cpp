@@ -99,9 +99,9 @@ int16_t runFinal(FilterJob& job) {
 }
 
 int16_t runWithThreads(FilterJob& job) {
-    // the dialog side supplies the preview path along with its preview area
-    if (job.context->previewArea)
-        return job.context->dialog ? job.context->dialog->runPreview(job) : resultSuccess;
+    DialogLink* dialog = job.context->dialog;
+    if (dialog && dialog->showsPreview())
+        return dialog->runPreview(job);
     return runFinal(job);
 }
 

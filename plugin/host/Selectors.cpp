@@ -6,6 +6,7 @@
 
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/PixelStore.h"
+#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
@@ -68,7 +69,7 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
     FilterJob* job = createJob(steps.memory, context);
     if (!job)
         return resultMemoryFull;
-    job->passCount = 6;
+    job->passCount = smoothingPassCount;
     job->engine.threads = &threads;
     job->engine.memory = steps.memory;
 

@@ -1,6 +1,7 @@
 #include "PresetDialog.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "plugin/params/PresetExport.h"
 #include "plugin/params/PresetList.h"
@@ -12,59 +13,33 @@
 
 namespace {
 
+constexpr const char* presetDialogTemplate = "SAVE";
 constexpr const char* promptText = "Enter Preset Name:";
+// The prompt stands above the name box.
+constexpr int promptDx = 30;
+constexpr int promptDy = -20;
 
 }  // namespace
 
 PresetDialog::PresetDialog(const FrameContext& main, const PresetPrompts& questions, const char* presetKeyPath,
                            int32_t presetBlockSize)
-    : mainContext(main), prompts(questions), blockSize(presetBlockSize) {
+    : SkinDialog(main.instance), mainContext(main), prompts(questions), blockSize(presetBlockSize) {
     std::snprintf(keyPath, sizeof keyPath, "%s", presetKeyPath);
 }
 
 INT_PTR PresetDialog::show(HWND owner, const char* proposedName) {
     std::snprintf(typedName, sizeof typedName, "%s", proposedName);
     deleting = false;
-    frame = new SkinFrame(&context, mainContext.instance);
-    const INT_PTR result =
-        DialogBoxParamA(mainContext.instance, "SAVE", owner, procedure, reinterpret_cast<LPARAM>(this));
-    // the tile is the main dialog's: this frame must not release it
-    context.background = nullptr;
-    delete frame;
-    frame = nullptr;
-    return result;
+    return runModal(presetDialogTemplate, owner);
 }
 
-INT_PTR CALLBACK PresetDialog::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG)
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    // messages before WM_INITDIALOG find no dialog yet
-    auto* self = reinterpret_cast<PresetDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->handle(dialog, message, wParam, lParam) : 0;
-}
-
-INT_PTR PresetDialog::handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (frame->routeMouse(dialog, message, wParam & 0xFFFF, lParam))
-        return 0;
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return 0;
-    case WM_PAINT:
-        paint(dialog);
-        return 0;
-    case WM_COMMAND:
-        // Enter and Escape act as the Save and Cancel buttons
-        if (LOWORD(wParam) == IDOK)
-            SendMessageA(dialog, WM_SKIN_COMMAND, presetSaveCommand, 0);
-        else if (LOWORD(wParam) == IDCANCEL)
-            SendMessageA(dialog, WM_SKIN_COMMAND, presetCancelCommand, 0);
-        return 0;
-    case WM_SKIN_COMMAND:
-        return finishCommand(dialog, wParam);
-    default:
-        return 0;
-    }
+INT_PTR PresetDialog::onCommand(HWND dialog, WPARAM wParam) {
+    // Enter and Escape act as the Save and Cancel buttons
+    if (LOWORD(wParam) == IDOK)
+        SendMessageA(dialog, WM_SKIN_COMMAND, presetSaveCommand, 0);
+    else if (LOWORD(wParam) == IDCANCEL)
+        SendMessageA(dialog, WM_SKIN_COMMAND, presetCancelCommand, 0);
+    return FALSE;
 }
 
 // The names as stored, without prefixes: a damaged preset can be overwritten or deleted too.
@@ -95,7 +70,7 @@ void PresetDialog::createButtons(HWND dialog) {
     for (const auto& place : places) {
         const RECT corner = {place.x, place.y, place.x, place.y};
         const uint32_t picture = static_cast<uint32_t>(place.command);
-        Control* button = new BitmapButton(&context, corner, picture, picture, place.command, "");
+        Control* button = new BitmapButton(&frameContext, corner, picture, picture, place.command, "");
         if (!button->registered())
             delete button;
     }
@@ -103,31 +78,27 @@ void PresetDialog::createButtons(HWND dialog) {
 
 void PresetDialog::initialise(HWND dialog) {
     SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
-    context.window = dialog;
-    context.background = mainContext.background;
-    frame->createBackBuffer(dialog);
-    context.windowDC = GetDC(dialog);
+    frame.borrowBackground(mainContext.background);
+    frame.createBackBuffer(dialog);
+    frameContext.windowDC = GetDC(dialog);
 
     HWND box = GetDlgItem(dialog, presetNameBox);
     fillNameBox(box);
     createButtons(dialog);
     SetWindowTextA(box, stripPresetPrefix(typedName));
 
-    ReleaseDC(dialog, context.windowDC);
-    context.windowDC = nullptr;
+    ReleaseDC(dialog, frameContext.windowDC);
+    frameContext.windowDC = nullptr;
 }
 
-void PresetDialog::paint(HWND dialog) {
-    HDC dc = frame->beginPaint();
-    frame->paintAll();
+void PresetDialog::paintOver(HDC dc) {
     RECT box;
-    itemClientRect(dialog, presetNameBox, box);
-    TextOutA(dc, box.left + 30, box.top - 20, promptText, 18);
-    frame->endPaint();
+    itemClientRect(frameContext.window, presetNameBox, box);
+    TextOutA(dc, box.left + promptDx, box.top + promptDy, promptText, static_cast<int>(std::strlen(promptText)));
 }
 
-// Takes the typed name and the action; 0 keeps the dialog open (an export the user called off).
-INT_PTR PresetDialog::finishCommand(HWND dialog, WPARAM command) {
+// Takes the typed name and the action; an export the user called off keeps the dialog open.
+void PresetDialog::onSkinCommand(HWND dialog, WPARAM command) {
     GetDlgItemTextA(dialog, presetNameBox, typedName, typedNameSize);
     deleting = false;
     if (command == presetCancelCommand) {
@@ -136,12 +107,9 @@ INT_PTR PresetDialog::finishCommand(HWND dialog, WPARAM command) {
         deleting = true;
     } else if (command == presetExportCommand) {
         if (!exportUserPresets(dialog, prompts, keyPath, blockSize))
-            return 0;
+            return;
         // a dialog closed after an export saves nothing
         typedName[0] = '\0';
     }
-    // the tile is the main dialog's: this frame must not release it
-    context.background = nullptr;
     EndDialog(dialog, 0);
-    return 1;
 }

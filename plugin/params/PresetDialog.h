@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "skin/SkinFrame.h"
+#include "skin/SkinDialog.h"
 
 struct PresetPrompts;
 
@@ -25,35 +25,32 @@ enum PresetCommand {
     presetExportCommand = 237,
 };
 
-// One showing of the dialog. It lists and exports the presets stored under
-// keyPath in HKEY_CURRENT_USER, blocks of at most blockSize bytes; the main
-// dialog's record lends it its module and background tile.
-class PresetDialog {
+// One showing of the dialog, with a frame of its own. It lists and exports
+// the presets stored under keyPath in HKEY_CURRENT_USER, blocks of at most
+// blockSize bytes; the main dialog's record lends it its module and
+// background tile.
+class PresetDialog : public SkinDialog {
 public:
     PresetDialog(const FrameContext& mainContext, const PresetPrompts& prompts, const char* keyPath,
                  int32_t blockSize);
-    PresetDialog(const PresetDialog&) = delete;
-    PresetDialog& operator=(const PresetDialog&) = delete;
 
-    // Runs the dialog modally over owner with a frame of its own around it and
-    // proposedName in the box; returns what the dialog box call returned (0
-    // once the dialog has run).
+    // Runs the dialog modally over owner with proposedName in the box; returns
+    // what the dialog box call returned (0 once the dialog has run).
     INT_PTR show(HWND owner, const char* proposedName);
 
     // After show: the name typed, empty when nothing is to be done.
     const char* enteredName() const { return typedName; }
     bool deleteRequested() const { return deleting; }
-    // The dialog's own record: its window and buttons.
-    const FrameContext& frameContext() const { return context; }
+
+protected:
+    void initialise(HWND dialog) override;
+    void onSkinCommand(HWND dialog, WPARAM command) override;
+    INT_PTR onCommand(HWND dialog, WPARAM wParam) override;
+    void paintOver(HDC dc) override;
 
 private:
-    static INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    void initialise(HWND dialog);
     void fillNameBox(HWND box);
     void createButtons(HWND dialog);
-    void paint(HWND dialog);
-    INT_PTR finishCommand(HWND dialog, WPARAM command);
 
     const FrameContext& mainContext;
     const PresetPrompts& prompts;
@@ -62,6 +59,4 @@ private:
     // in: the name proposed; out: the name typed, or empty when nothing is to be done
     char typedName[presetNameSize] = "";
     bool deleting = false;
-    FrameContext context;
-    SkinFrame* frame = nullptr;
 };

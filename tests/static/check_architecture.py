@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Keeps the shape of the product's folders: reads every #include line and
-every extern declaration of the product's sources and fails when
+"""Keeps the shape of the product's folders and its tools: reads every
+#include line, every type a folder defines and names, and every extern
+declaration of their sources, and fails when
 
 - the engine includes anything outside itself,
 - the toolkit includes anything of the plug-in or the installer, or the
   installer anything of the plug-in,
+- the host layer includes or names anything of the dialog, the presets, the
+  toolkit or the installer, or the presets anything of the dialog: a folder
+  may not even name, in a forward declaration or elsewhere, a type that a
+  folder it must not use defines,
 - folders depend on each other, directly or through others, in a circle that
   is not on the list of circles still being taken apart (and a listed circle
   that is gone must leave the list),
@@ -18,27 +23,41 @@ import re
 import sys
 from pathlib import Path
 
-FOLDERS = ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer"]
+FOLDERS = ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer",
+           "tools"]
 
-# Folder -> folders it must never include.
+# Folder -> folders it must never include nor name a type of. The tools use
+# the product; nothing in the product uses them.
 FORBIDDEN = {
     "plugin/engine": [f for f in FOLDERS if f != "plugin/engine"],
     "plugin/settings": [f for f in FOLDERS if f != "plugin/settings"],
-    "skin": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "installer"],
-    "installer": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog"],
+    "plugin/host": ["plugin/params", "plugin/dialog", "skin", "installer", "tools"],
+    "plugin/params": ["plugin/dialog", "installer", "tools"],
+    "plugin/dialog": ["installer", "tools"],
+    "skin": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "installer", "tools"],
+    "installer": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "tools"],
 }
 
 # Circles between folders that are still to be taken apart. The list only shrinks.
 KNOWN_CIRCLES = set()
 
-# Mutable module-wide variables declared in headers. The list only shrinks;
-# what must outlive a call (the module handle, the bitmap cache, the kernel
-# kept across invocations) stays.
+# Mutable module-wide variables. The list only shrinks; what must outlive a
+# call (the module handle, the bitmap cache, the kernel kept across
+# invocations) stays, and so does what a procedure without a context argument
+# needs: the host interface's abort and progress procedures take none, so the
+# test host's counters and the command-line tool's progress line live beside
+# them.
 KNOWN_MODULE_VARIABLES = {
-    "bitmapCache", "hostInstance", "kernelTable", "skinModule", "startRequest",
+    "bitmapCache", "kernelTable", "plugInModule", "skinModule", "startRequest",
+    # tools/host/HostSession.cpp, tools/glissade/ProgressBar.cpp
+    "callbacks", "state",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# A class, struct or enum a file defines (not one it only declares).
+TYPE_DEFINITION = re.compile(r"^\s*(?:class|struct|enum(?:\s+class)?)\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{",
+                             re.MULTILINE)
+IDENTIFIER = re.compile(r"\b[A-Za-z_]\w*\b")
 # "extern Type name;" or "extern Type (*name)(...);", but neither functions,
 # constants nor extern "C" blocks.
 EXTERN = re.compile(r"^\s*extern\s+(?!\"C\")(?!const\b)(?!constexpr\b)([^;{]*);", re.MULTILINE)
@@ -91,6 +110,22 @@ def sources(root):
     yield from sorted((root / "plugin").glob("*.cpp"))
 
 
+def code_only(text):
+    """The text without comments, strings and preprocessor lines: what names types."""
+    text = re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', " ", text, flags=re.DOTALL)
+    return re.sub(r"^\s*#[^\n]*", " ", text, flags=re.MULTILINE)
+
+
+def types_by_folder(root):
+    """Type name -> the folders that define it."""
+    defined = {}
+    for path in sources(root):
+        folder = folder_of(path, root)
+        for name in TYPE_DEFINITION.findall(code_only(path.read_text(encoding="utf-8", errors="replace"))):
+            defined.setdefault(name, set()).add(folder)
+    return defined
+
+
 def defined_variables(text):
     """Mutable variables a source file defines at file scope or as function statics."""
     names = []
@@ -106,9 +141,17 @@ def check(root):
     problems = []
     edges = {}
     variables = set()
+    defined = types_by_folder(root)
     for path in sources(root):
         folder = folder_of(path, root)
         text = path.read_text(encoding="utf-8", errors="replace")
+        forbidden = FORBIDDEN.get(folder, [])
+        for name in sorted(set(IDENTIFIER.findall(code_only(text)))):
+            owners = defined.get(name, set())
+            # a type of a folder it must not use, and of none it may use
+            if owners and owners <= set(forbidden):
+                problems.append(f"{path.relative_to(root)} names {name}, a type of {', '.join(sorted(owners))}: "
+                                f"{folder} must not use it")
         for target in INCLUDE.findall(text):
             other = included_folder(target, folder)
             if other is None or other == folder:

@@ -17,7 +17,7 @@
 #include "skin/ImageCheckBox.h"
 #include "skin/LinkLabel.h"
 #include "skin/ShellOpen.h"
-#include "skin/SkinFrame.h"
+#include "skin/SkinDialog.h"
 
 namespace {
 
@@ -26,12 +26,6 @@ constexpr int clientHeight = 340;
 constexpr UINT takeScreenshot = WM_APP + 1;
 constexpr COLORREF ink = RGB(82, 6, 6);
 constexpr const char* homePage = "https://oakhurst.example/glissade";
-
-FrameContext galleryContext;
-SkinFrame* frame = nullptr;
-SkinBitmap knob, dash;
-const char* screenshotPath = nullptr;
-bool screenshotPosted = false;
 
 // Client area of exactly clientWidth x clientHeight, before the frame measures it.
 void sizeClientArea(HWND window) {
@@ -42,8 +36,7 @@ void sizeClientArea(HWND window) {
                  SWP_NOZORDER | SWP_NOREDRAW);
 }
 
-void createControls() {
-    FrameContext* c = &galleryContext;
+void createControls(FrameContext* c) {
     BitmapButton* picture = new BitmapButton(c, rectFromSize(24, 48, 0, 0), 213, 213, 0, "");
     picture->directDraw = 1;
     picture->enabled = 0;
@@ -68,18 +61,6 @@ void createControls() {
     new BitmapButton(c, rectFromSize(586, 292, 0, 0), 235, 235, 2, "Cancel the filter");
 }
 
-void initialise(HWND window) {
-    sizeClientArea(window);
-    galleryContext.windowDC = GetDC(window);
-    const RECT status = rectFromSize(60, 304, 450, 14);
-    frame->attach(window, 117, 120, &status);
-    createControls();
-    loadSkinBitmap(knob, galleryContext.instance, galleryContext.windowDC, 121);
-    loadSkinBitmap(dash, galleryContext.instance, galleryContext.windowDC, 130);
-    ReleaseDC(window, galleryContext.windowDC);
-    galleryContext.windowDC = nullptr;
-}
-
 void heading(HDC dc, int x, int y, const char* text) {
     SetTextColor(dc, ink);
     drawText(dc, x, y, text);
@@ -89,7 +70,7 @@ void heading(HDC dc, int x, int y, const char* text) {
 
 // What a dialog draws itself around its controls: headings, the slider's
 // groove and knob, the busy strip, frames and separators.
-void paintDecorations(HDC dc) {
+void paintDecorations(HDC dc, SkinBitmap& knob, SkinBitmap& dash) {
     heading(dc, 20, 24, "Preview");
     drawOutlineFrame(dc, 24, 48, 24 + 227, 48 + 198);
     drawText(dc, 24, 258, "Left: the picture grainy; right: smoothed.");
@@ -111,72 +92,76 @@ void paintDecorations(HDC dc) {
     drawText(dc, 290, 200, "Status line below; hover the controls.");
 }
 
-void paint(HWND window) {
-    HDC dc = frame->beginPaint();
-    frame->paintAll();
-    paintDecorations(dc);
-    frame->endPaint();
-    if (screenshotPath && !screenshotPosted) {
-        screenshotPosted = true;
-        PostMessageA(window, takeScreenshot, 0, 0);
+class Gallery : public SkinDialog {
+public:
+    // With a screenshot path the gallery saves what it shows after its first paint and closes.
+    Gallery(HINSTANCE instance, const char* screenshotPath) : SkinDialog(instance), screenshotPath(screenshotPath) {}
+
+protected:
+    void initialise(HWND window) override {
+        sizeClientArea(window);
+        frameContext.windowDC = GetDC(window);
+        const RECT status = rectFromSize(60, 304, 450, 14);
+        frame.attach(window, 117, 120, &status);
+        createControls(&frameContext);
+        loadSkinBitmap(knob, frameContext.instance, frameContext.windowDC, 121);
+        loadSkinBitmap(dash, frameContext.instance, frameContext.windowDC, 130);
+        ReleaseDC(window, frameContext.windowDC);
+        frameContext.windowDC = nullptr;
     }
-}
 
-void finish(HWND window, int result) {
-    releaseSkinBitmap(knob);
-    releaseSkinBitmap(dash);
-    EndDialog(window, result);
-}
+    void paintOver(HDC dc) override {
+        paintDecorations(dc, knob, dash);
+        if (screenshotPath && !screenshotPosted) {
+            screenshotPosted = true;
+            PostMessageA(frameContext.window, takeScreenshot, 0, 0);
+        }
+    }
 
-INT_PTR CALLBACK routedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void onSkinCommand(HWND window, WPARAM command) override {
+        if (command == 1029)
+            openWithShell(window, homePage, SW_SHOWMAXIMIZED);
+        else if (command == 1 || command == 2)
+            finish(window, 0);
+    }
 
-INT_PTR CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(window);
-        return FALSE;
-    case WM_PAINT:
-        paint(window);
+    INT_PTR onCommand(HWND window, WPARAM wParam) override {
+        if (LOWORD(wParam) == IDCANCEL)
+            finish(window, 0);
         return TRUE;
-    case takeScreenshot: {
+    }
+
+    INT_PTR onMessage(HWND window, UINT message, WPARAM, LPARAM) override {
+        if (message != takeScreenshot)
+            return FALSE;
         // the pointer over Apply, so the picture shows a status text too
-        routedProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(556, 310));
+        frame.routeMouse(window, WM_MOUSEMOVE, 0, MAKELPARAM(556, 310));
         // a windowed program has no console to say why: the exit code tells
         std::string error;
         finish(window, saveWindowPicture(window, screenshotPath, error) ? 0 : 1);
         return TRUE;
     }
-    case WM_SKIN_COMMAND:
-        if (wParam == 1029)
-            openWithShell(window, homePage, SW_SHOWMAXIMIZED);
-        else if (wParam == 1 || wParam == 2)
-            finish(window, 0);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDCANCEL)
-            finish(window, 0);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
 
-INT_PTR CALLBACK routedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // every mouse message goes to the controls first
-    if (frame && frame->routeMouse(window, message, wParam, lParam))
-        return TRUE;
-    return galleryProc(window, message, wParam, lParam);
-}
+private:
+    void finish(HWND window, int result) {
+        releaseSkinBitmap(knob);
+        releaseSkinBitmap(dash);
+        EndDialog(window, result);
+    }
+
+    const char* screenshotPath;
+    bool screenshotPosted = false;
+    SkinBitmap knob, dash;
+};
 
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    const char* screenshotPath = nullptr;
     for (int i = 1; i + 1 < __argc; ++i)
         if (std::strcmp(__argv[i], "--screenshot") == 0)
             screenshotPath = __argv[i + 1];
 
-    frame = new SkinFrame(&galleryContext, instance);
-    const INT_PTR result = DialogBoxParamA(instance, "GALLERY", nullptr, routedProc, 0);
-    delete frame;
-    return result == 0 ? 0 : 1;
+    Gallery gallery(instance, screenshotPath);
+    return gallery.runModal("GALLERY", nullptr) == 0 ? 0 : 1;
 }

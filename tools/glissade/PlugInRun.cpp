@@ -12,12 +12,10 @@ namespace {
 constexpr int settingBits = 7;
 constexpr int detailBitPosition = 79;
 
-// The block the stand-in dialog applies.
-uint8_t appliedBlock[parameterBlockSize];
-
-// Like pressing Apply at once: the block is the settings.
+// Like pressing Apply at once: the block is the settings, which the tool hands
+// over where a host keeps a plug-in's parameters.
 int16_t applySettingsDialog(PlugInContext& context) {
-    std::memcpy(context.block, appliedBlock, parameterBlockSize);
+    std::memcpy(context.block, context.filterRecord->parameters, parameterBlockSize);
     return resultSuccess;
 }
 
@@ -69,7 +67,9 @@ int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSett
     }
     record.progressProc = progress;
 
+    uint8_t appliedBlock[parameterBlockSize];
     packSettingsBlock(settings, appliedBlock);
+    record.parameters = appliedBlock;
     ContinueSteps steps = {applySettingsDialog, runFilter};
     steps.engineThreads = settings.threads;
     return continueFilter(record, request, steps);

@@ -2,12 +2,10 @@
 // after which the dialog clears it.
 #include "DialogTest.h"
 
-#include "plugin/host/PlugInContext.h"
-
 namespace {
 
-constexpr int stripLeft = 365;
-constexpr int stripTop = 7;
+constexpr int stripLeft = busyStrip.x;
+constexpr int stripTop = busyStrip.y;
 constexpr int dashWidth = 12;
 
 class BusyIndicatorTest : public DialogTest {
@@ -15,7 +13,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         openDialog(noisyImage(32, 32, 3));
-        busy = session->busyIndicator;
+        busy = session->busyIndicator.get();
         paintNow();
     }
     // Whether the window shows the dash in cell (its middle column, middle row).
@@ -26,13 +24,9 @@ protected:
     BusyIndicator* busy = nullptr;
 };
 
-TEST_F(BusyIndicatorTest, StripOfFifteenDashesRegisteredWithTheContext) {
+TEST_F(BusyIndicatorTest, StripOfFifteenDashes) {
     EXPECT_EQ(busy->cells, 15);
     EXPECT_EQ(busy->bottom, stripTop + 5);
-    EXPECT_EQ(session->context->busyIndicator, busy);
-    delete session->busyIndicator;
-    session->busyIndicator = nullptr;
-    EXPECT_EQ(session->context->busyIndicator, nullptr);
 }
 
 TEST_F(BusyIndicatorTest, AdvancesFillTheStripFromTheLeft) {

@@ -17,7 +17,7 @@ void DialogTest::openDialog(const TestImage& image) {
 }
 
 int DialogTest::mouse(UINT message, int x, int y, WPARAM keys) {
-    return session->frame->routeMouse(session->dialog, message, keys, MAKELPARAM(x, y));
+    return session->frame.routeMouse(session->dialog, message, keys, MAKELPARAM(x, y));
 }
 
 void DialogTest::postMouse(UINT message, int x, int y, WPARAM keys) {

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int navLeft = 625;
-constexpr int navTop = 71;
+constexpr int navLeft = layoutOf(mainControl::navigator).box.x;
+constexpr int navTop = layoutOf(mainControl::navigator).box.y;
 
 class NavigatorTest : public DialogTest {
 protected:

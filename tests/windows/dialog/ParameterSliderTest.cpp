@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr int grooveLeft = 625;
-constexpr int grooveY = 421;
+constexpr int grooveLeft = layoutOf(mainControl::radiusSlider).box.x;
+constexpr int grooveY = layoutOf(mainControl::radiusSlider).box.y;
+constexpr int detailY = layoutOf(mainControl::detailSlider).box.y;
 
 class ParameterSliderTest : public DialogTest {
 protected:
@@ -38,11 +39,12 @@ struct Move {
 TEST_F(ParameterSliderTest, DragFollowsThePointerWithinTheGroove) {
     grab(20);
     const Move moves[] = {
-        {655, 421, 30, true}, {665, 421, 40, true}, {675, 421, 50, true},  // 30 pixels right: 50
-        {675, 440, 50, false},                                             // vertical: nothing
-        {900, 421, 100, true}, {950, 421, 100, false},                     // beyond the end
-        {700, 421, 75, true}, {900, 421, 100, true},                       // back and forth over it
-        {0, 421, 0, true}, {10, 421, 0, false},                            // before the start
+        {grooveLeft + 30, grooveY, 30, true}, {grooveLeft + 40, grooveY, 40, true},
+        {grooveLeft + 50, grooveY, 50, true},                                             // 30 pixels right: 50
+        {grooveLeft + 50, grooveY + 19, 50, false},                                       // vertical: nothing
+        {grooveLeft + 275, grooveY, 100, true}, {grooveLeft + 325, grooveY, 100, false},  // beyond the end
+        {grooveLeft + 75, grooveY, 75, true}, {grooveLeft + 275, grooveY, 100, true},     // back and forth over it
+        {0, grooveY, 0, true}, {10, grooveY, 0, false},                                   // before the start
     };
     for (const Move& m : moves) {
         const int handled = mouse(WM_MOUSEMOVE, m.x, m.y, MK_LBUTTON);
@@ -50,7 +52,6 @@ TEST_F(ParameterSliderTest, DragFollowsThePointerWithinTheGroove) {
         EXPECT_EQ(handled, m.notifies ? 1 : 0) << "x " << m.x;
         EXPECT_EQ(commands(), m.notifies ? std::vector<WPARAM>{2000} : std::vector<WPARAM>{}) << "x " << m.x;
     }
-    EXPECT_EQ(slider->valueY, 0);
 }
 
 TEST_F(ParameterSliderTest, OnlyAPressWithinFourPixelsOfTheKnobStartsADrag) {
@@ -93,7 +94,7 @@ TEST_F(ParameterSliderTest, DoubleClickOnTheKnobResetsAndNotifies) {
     // a centred slider rests in the middle
     ParameterSlider* detail = session->detailSlider;
     detail->setValue(10);
-    EXPECT_EQ(detail->handleMouse(session->dialog, WM_LBUTTONDBLCLK, 0, MAKELPARAM(635, 391)), 1);
+    EXPECT_EQ(detail->handleMouse(session->dialog, WM_LBUTTONDBLCLK, 0, POINT{grooveLeft + 10, detailY}), 1);
     EXPECT_EQ(detail->value, 50);
     commands();
 }
@@ -118,7 +119,6 @@ TEST_F(ParameterSliderTest, GeometryOfTheRadiusSlider) {
     EXPECT_GE(box.left, 695) << "never left of the value offset";
     EXPECT_EQ(box.top, 403);
     EXPECT_EQ(box.bottom, 412);
-    EXPECT_EQ(slider->axes, 1);
     EXPECT_EQ(slider->valueDigits, 2);
 }
 

@@ -18,7 +18,9 @@ struct LoneArea {
         : context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout, parameterBlockSize) {
         context.planes = planes;
         frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr));
-        area = new PreviewArea(&frameContext, &context, rect, rectFromSize(5, 625, 30, 15), 2001);
+        const LayoutBox& meter = layoutOf(mainControl::meterZone).box;
+        area = new PreviewArea(&frameContext, &context, rect, rectFromSize(meter.x, meter.y, meter.width, meter.height),
+                               commandPreviewArea);
     }
     ~LoneArea() { delete frame; }
     PlugInContext context;
@@ -34,7 +36,6 @@ TEST(PreviewAreaShape, SidesAreCutToMultiplesOfFour) {
     EXPECT_EQ(standard.area->width, 600);
     EXPECT_EQ(standard.area->height, 600);
     EXPECT_EQ(standard.area->failed, 0);
-    EXPECT_EQ(standard.context.previewArea, standard.area);
     EXPECT_EQ(standard.area->enabled, 0) << "takes no mouse input";
 
     LoneArea odd(RECT{0, 0, 603, 601}, 3);
@@ -42,13 +43,6 @@ TEST(PreviewAreaShape, SidesAreCutToMultiplesOfFour) {
     EXPECT_EQ(odd.area->height, 600);
     EXPECT_EQ(odd.area->right, 600);
     EXPECT_EQ(odd.area->bottom, 600);
-}
-
-TEST(PreviewAreaShape, DeletedAreaLeavesTheContext) {
-    LoneArea lone(RECT{5, 21, 605, 621}, 3);
-    delete lone.area;
-    lone.frameContext.controls[0] = nullptr;
-    EXPECT_EQ(lone.context.previewArea, nullptr);
 }
 
 TEST(PreviewAreaConversion, ThreePlanesSwapRedAndBlueAndBackdropBeyondTheImage) {
@@ -133,7 +127,7 @@ struct CountingLink : FrameDialogLink {
 
 TEST_F(PreviewAreaTest, FirstPaintRunsOncePendingRecomputeRunsAgain) {
     openDialog(noisyImage(40, 30, 3));
-    CountingLink counting(*session->frame);
+    CountingLink counting(session->frame, session->controls);
     session->context->dialog = &counting;
     session->previewArea->recomputePending = 1;
     paintNow();
@@ -143,24 +137,28 @@ TEST_F(PreviewAreaTest, FirstPaintRunsOncePendingRecomputeRunsAgain) {
     // uncovering the window repaints without a run
     paintNow();
     EXPECT_EQ(counting.runs, 2);
-    session->context->dialog = session->link;
+    session->context->dialog = &session->link;
 }
 
 TEST_F(PreviewAreaTest, AreaTooSmallForTheDisplayIsNeverHandedARun) {
     openDialog(noisyImage(40, 30, 3));
-    // a second area, smaller than the engine's display, takes over the context
+    // a second area, smaller than the engine's display, takes the dialog's place
     session->frameContext.windowDC = GetDC(session->dialog);
     auto* small = new PreviewArea(&session->frameContext, session->context, RECT{5, 21, 305, 321}, RECT{}, 2001);
     ReleaseDC(session->dialog, session->frameContext.windowDC);
     session->frameContext.windowDC = nullptr;
-    ASSERT_EQ(session->context->previewArea, small);
+    PreviewArea* standard = session->previewArea;
+    session->previewArea = small;
     std::memset(small->displayPixels, 0x5A, 300 * 300 * 3);
+    std::memset(session->output.data(), 0x3C, session->output.size());
 
     EXPECT_EQ(runFilter(*session->job), resultMemoryFull);
     for (int i = 0; i < 300 * 300 * 3; ++i)
         ASSERT_EQ(small->displayPixels[i], 0x5A) << "byte " << i;
+    for (size_t i = 0; i < session->output.size(); ++i)
+        ASSERT_EQ(session->output[i], 0x3C) << "the host's output, byte " << i;
     EXPECT_EQ(session->job->historyNewest, 0) << "nothing recorded";
-    session->context->previewArea = session->previewArea;
+    session->previewArea = standard;
 }
 
 TEST_F(PreviewAreaTest, AreaWithoutContextDrawsNothing) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int grooveLeft = 625;
-constexpr int grooveY = 421;
+constexpr int grooveLeft = layoutOf(mainControl::radiusSlider).box.x;
+constexpr int grooveY = layoutOf(mainControl::radiusSlider).box.y;
 constexpr int display = 600;
 
 class PreviewRunTest : public DialogTest {
@@ -172,7 +172,7 @@ TEST_F(PreviewRunTest, MovingAwayAndBackRedrawsTheShownSettingWithoutRecordingIt
 class DcProbe : public Control {
 public:
     explicit DcProbe(FrameContext* frame) : Control(frame, nullptr) {}
-    int handleMouse(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    int handleMouse(HWND, UINT, WPARAM, POINT) override { return 0; }
     void paint(HDC dc) override {
         painted = dc;
         ++paints;
@@ -200,14 +200,14 @@ TEST_F(PreviewRunTest, RunInsideAPaintGivesThePaintItsDeviceContextBack) {
 
 TEST_F(PreviewRunTest, UndoShowsTheEarlierSettingAndItsRunAddsNoSnapshot) {
     openAt(noisyImage(96, 64, 3), 10);
-    EXPECT_FALSE(restoreSettings(*session->job, false)) << "nothing recorded yet";
+    EXPECT_FALSE(session->link.restoreSettings(*session->job, false)) << "nothing recorded yet";
     EXPECT_EQ(session->previewArea->recomputePending, 0);
     paintNow();
     session->radiusSlider->setValue(20);
     runFilter(*session->job);
     ASSERT_EQ(session->job->historyNewest, 2);
 
-    EXPECT_TRUE(restoreSettings(*session->job, false));
+    EXPECT_TRUE(session->link.restoreSettings(*session->job, false));
     EXPECT_EQ(session->radiusSlider->value, 10);
     EXPECT_EQ(session->previewArea->recomputePending, 1);
     MSG message;
@@ -219,7 +219,7 @@ TEST_F(PreviewRunTest, UndoShowsTheEarlierSettingAndItsRunAddsNoSnapshot) {
     EXPECT_TRUE(screenBufferHolds(expected()));
 
     // redo shows the second setting again, still without a snapshot
-    EXPECT_TRUE(restoreSettings(*session->job, true));
+    EXPECT_TRUE(session->link.restoreSettings(*session->job, true));
     EXPECT_EQ(session->radiusSlider->value, 20);
     ASSERT_TRUE(PeekMessageA(&message, session->dialog, WM_PAINT, WM_PAINT, PM_REMOVE));
     DispatchMessageA(&message);
@@ -245,7 +245,7 @@ TEST_F(PreviewRunTest, RegionForSmallAndLargeImages) {
         session->navigator->setValue(1026);
         session->job->engine.zoom = c.zoom;
         kernelTable.dirty = 0;
-        placeRegion(*session->job);
+        session->link.placeRegion(*session->job);
         EXPECT_EQ(session->job->regionWidth, c.regionWidth) << c.width << " at " << c.zoom;
         EXPECT_EQ(session->job->regionHeight, c.regionHeight);
         EXPECT_EQ(session->previewArea->columns, c.columns);

@@ -19,7 +19,7 @@ bool saved = false;
 
 void takeShot(PreviewSession& session) {
     const int knobX = session.radiusSlider->left + session.radiusSlider->value;
-    session.frame->routeMouse(session.dialog, WM_MOUSEMOVE, 0, MAKELPARAM(knobX, session.radiusSlider->top));
+    session.frame.routeMouse(session.dialog, WM_MOUSEMOVE, 0, MAKELPARAM(knobX, session.radiusSlider->top));
     std::string error;
     saved = saveWindowPicture(session.dialog, shotPath, error);
     session.end();

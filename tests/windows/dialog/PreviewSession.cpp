@@ -3,52 +3,19 @@
 #include <cstring>
 
 #include "plugin/dialog/DialogLinks.h"
+#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
-#include "skin/BitmapButton.h"
 #include "skin/Drawing.h"
-#include "skin/LinkLabel.h"
 
 namespace {
 
-INT_PTR CALLBACK sessionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* session = reinterpret_cast<PreviewSession*>(GetWindowLongPtrA(window, DWLP_USER));
-    // every mouse message goes to the controls first
-    if (session && session->frame && session->frame->routeMouse(window, message, wParam, lParam))
-        return TRUE;
-    switch (message) {
-    case WM_INITDIALOG:
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
-        reinterpret_cast<PreviewSession*>(lParam)->initialise(window);
-        return FALSE;
-    case WM_PAINT:
-        if (session)
-            session->paint();
-        return TRUE;
-    case WM_TIMER:
-        if (session && session->busyIndicator)
-            session->busyIndicator->advance(-1);
-        KillTimer(window, busyTimerId);
-        return TRUE;
-    case WM_XBUTTONUP:
-        if (session)
-            restoreSettings(*session->job, HIWORD(wParam) == XBUTTON2);
-        return TRUE;
-    case WM_SKIN_COMMAND:
-        if (session)
-            session->command(wParam);
-        return TRUE;
-    case WM_COMMAND:
-        if (session && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
-            session->end();
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
+constexpr const char* sessionTemplate = "PREVIEWTEST";
+// Posted after the first paint of a modal session, for its callback.
+constexpr UINT afterPaintMessage = WM_APP + 1;
 
 void sizeClientArea(HWND window) {
-    RECT outer = {0, 0, dialogWidth, dialogHeight};
+    RECT outer = {0, 0, mainDialogWidth, mainDialogHeight};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 10, 10, outer.right - outer.left, outer.bottom - outer.top,
@@ -86,7 +53,8 @@ TestImage noisyImage(int width, int height, int planes) {
     return image;
 }
 
-PreviewSession::PreviewSession(const TestImage& source) : image(source) {
+PreviewSession::PreviewSession(const TestImage& source)
+    : SkinDialog(GetModuleHandleA(nullptr)), image(source), link(frame, controls) {
     output.resize(image.pixels.size());
     record.imageSize.h = static_cast<int16_t>(image.width);
     record.imageSize.v = static_cast<int16_t>(image.height);
@@ -103,8 +71,10 @@ PreviewSession::PreviewSession(const TestImage& source) : image(source) {
     context = new PlugInContext(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                                 parameterBlockSize);
     context->planes = image.planes;
+    context->imageWidth = image.width;
+    context->imageHeight = image.height;
     job = new FilterJob(context);
-    job->passCount = 6;
+    job->passCount = smoothingPassCount;
 
     // an image without pixels has only its size: enough to place a region
     if (!image.pixels.empty()) {
@@ -114,25 +84,20 @@ PreviewSession::PreviewSession(const TestImage& source) : image(source) {
         job->engine.workA = workA.data();
         job->engine.workB = workB.data();
     }
-    frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr));
-    link = new FrameDialogLink(*frame);
 }
 
 PreviewSession::~PreviewSession() {
     if (dialog && !modal)
         DestroyWindow(dialog);
-    delete busyIndicator;
+    controls.busyIndicator.reset();
     context->dialog = nullptr;
-    delete link;
-    delete frame;
     job->detach();
     delete job;
     delete context;
 }
 
 bool PreviewSession::open() {
-    HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), "PREVIEWTEST", nullptr, sessionProc,
-                                     reinterpret_cast<LPARAM>(this));
+    HWND window = openModeless(sessionTemplate, nullptr);
     if (!window)
         return false;
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -142,35 +107,7 @@ bool PreviewSession::open() {
 INT_PTR PreviewSession::runModal(void (*callback)(PreviewSession&)) {
     modal = true;
     afterFirstPaint = callback;
-    return DialogBoxParamA(GetModuleHandleA(nullptr), "PREVIEWTEST", nullptr, sessionProc,
-                           reinterpret_cast<LPARAM>(this));
-}
-
-void PreviewSession::createControls() {
-    FrameContext* c = &frameContext;
-    radiusSlider = new ParameterSlider(c, 121, rectFromSize(625, 421, 100, 0), sliderGroove, 0x80468014,
-                                       "Smoothing", 0x800a8014, "Smoothing Radius", 2000);
-    previewCheck = new ImageCheckBox(c, RECT{767, 414, 10, 10}, 128, 0x80158000, "Preview", 0, 3, "Preview",
-                                     2300, nullptr);
-    int thumbWidth = 0, thumbHeight = 0;
-    thumbnailSize(image.width, image.height, thumbWidth, thumbHeight);
-    navigator = new Navigator(c, RECT{625, 71, 625 + thumbWidth, 71 + thumbHeight}, 600, 600, image.width,
-                              image.height, "Navigator Window");
-    zoom100Check = new ImageCheckBox(c, RECT{625, 291, 10, 10}, 128, 0x80108000, "100%", 0, 3, nullptr, 2400,
-                                     nullptr);
-    zoom200Check = new ImageCheckBox(c, RECT{685, 291, 10, 10}, 128, 0x80108000, "200%", 0, 3, nullptr, 2500,
-                                     nullptr);
-    detailSlider = new ParameterSlider(c, 121, rectFromSize(625, 391, 100, 0), sliderGroove | sliderCentred,
-                                       0x80468014, "Details", 0x800a8014, "Details", 2000);
-    detailSlider->setVisible(false);
-    new BitmapButton(c, rectFromSize(848, 4, 0, 0), 215, 215, 215, "Help/Tutorial");
-    fillThumbnail();
-    new BitmapButton(c, rectFromSize(5, 625, 30, 15), 0, 0, 0, "Performance Meter (drawing time in milliseconds)");
-    new BitmapButton(c, rectFromSize(847, 594, 30, 30), 235, 235, 2, "Cancel the filter");
-    new BitmapButton(c, rectFromSize(799, 594, 30, 30), 202, 202, 1, "Apply the filter");
-    new LinkLabel(c, RECT{697, 8, 0, 0}, "www.oakhurst.example", 1029, "Visit Oakhurst Plugins Home Page");
-    previewArea = new PreviewArea(c, context, RECT{5, 21, 605, 621}, rectFromSize(5, 625, 30, 15), 2001);
-    busyIndicator = new BusyIndicator(c, context, rectFromSize(365, 7, 180, 0), 130);
+    return SkinDialog::runModal(sessionTemplate, nullptr);
 }
 
 // Nearest samples of the image; enough to find one's way in a test.
@@ -188,12 +125,13 @@ void PreviewSession::fillThumbnail() {
 
 void PreviewSession::initialise(HWND window) {
     dialog = window;
-    context->dialog = link;
+    context->dialog = &link;
     sizeClientArea(window);
     frameContext.windowDC = GetDC(window);
-    const RECT status = rectFromSize(55, 626, 450, 14);
-    frame->attach(window, 117, 120, &status);
-    createControls();
+    const RECT status = rectFromSize(statusLine.x, statusLine.y, statusLine.width, statusLine.height);
+    frame.attach(window, backgroundPicture, linkCursorId, &status);
+    createMainDialogControls(frameContext, *context, controls);
+    fillThumbnail();
     // the factory preset, as the hidden preset list loads it
     std::memcpy(context->block, defaultParameterBlock, parameterBlockSize);
     job->syncParameters(false);
@@ -202,22 +140,22 @@ void PreviewSession::initialise(HWND window) {
     frameContext.windowDC = nullptr;
 }
 
-void PreviewSession::command(WPARAM code) {
+void PreviewSession::onSkinCommand(HWND, WPARAM code) {
     switch (code) {
-    case 1:
-    case 2:
+    case commandApply:
+    case commandCancel:
         end();
         return;
-    case 2300:
-        if (previewCheck->getValue() == 0)
+    case commandPreviewSwitch:
+        if (!previewCheck->checked())
             job->engine.previewResetPending = 0;
         break;
-    case 2400:
-    case 2500: {
+    case commandZoom100:
+    case commandZoom200: {
         // the zoom boxes act as a pair
-        ImageCheckBox* clicked = code == 2400 ? zoom100Check : zoom200Check;
-        ImageCheckBox* other = code == 2400 ? zoom200Check : zoom100Check;
-        other->setValue(clicked->getValue() == 2 ? 0 : 2);
+        ImageCheckBox* clicked = code == commandZoom100 ? zoom100Check : zoom200Check;
+        ImageCheckBox* other = code == commandZoom100 ? zoom200Check : zoom100Check;
+        other->setChecked(!clicked->checked());
         other->refresh();
         break;
     }
@@ -230,27 +168,48 @@ void PreviewSession::command(WPARAM code) {
         job->engine.previewResetPending = 1;
 }
 
-void PreviewSession::paint() {
+INT_PTR PreviewSession::onCommand(HWND, WPARAM wParam) {
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+        end();
+    return TRUE;
+}
+
+void PreviewSession::beforePaint() {
     // the meter of a paint reports only a run made during it
     if (previewArea)
         previewArea->startTick = 0;
-    frame->beginPaint();
-    frame->paintAll();
-    frame->endPaint();
-    if (modal && afterFirstPaint) {
-        void (*callback)(PreviewSession&) = afterFirstPaint;
-        afterFirstPaint = nullptr;
-        callback(*this);
+}
+
+void PreviewSession::paintOver(HDC) {
+    if (modal && afterFirstPaint)
+        PostMessageA(dialog, afterPaintMessage, 0, 0);
+}
+
+INT_PTR PreviewSession::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_TIMER:
+        if (busyIndicator)
+            busyIndicator->advance(-1);
+        KillTimer(window, busyTimerId);
+        return TRUE;
+    case WM_XBUTTONUP:
+        link.restoreSettings(*job, HIWORD(wParam) == XBUTTON2);
+        return TRUE;
+    case afterPaintMessage:
+        if (afterFirstPaint) {
+            void (*callback)(PreviewSession&) = afterFirstPaint;
+            afterFirstPaint = nullptr;
+            callback(*this);
+        }
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
 void PreviewSession::end() {
-    if (modal)
-        EndDialog(dialog, 0);
-    else
-        DestroyWindow(dialog);
-    delete busyIndicator;
-    busyIndicator = nullptr;
+    close(0);
+    controls.busyIndicator.reset();
     if (!modal)
         dialog = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/JobPasses.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
@@ -49,7 +50,7 @@ std::vector<uint8_t> referenceRun(const TestImage& image, int originX, int origi
     context.planes = part.planes;
     std::memcpy(context.block, block, blockBufferSize);
     auto job = std::make_unique<FilterJob>(&context);
-    job->passCount = 6;
+    job->passCount = smoothingPassCount;
 
     // a context without a dialog runs as the final run does; the preview's
     // kernel stays as it was

@@ -98,13 +98,6 @@ protected:
         registry.setText(HKEY_CURRENT_USER, "Software\\Adobe\\Photoshop\\" + uniqueName("GlissadeDialogTest"),
                          "PluginPath", hostFolder);
     }
-    void TearDown() override {
-        // the completion page enlarges the module's font: later dialogs start afresh
-        if (skinModule.normalFont)
-            DeleteObject(skinModule.normalFont);
-        skinModule.normalFont = createSkinFont("MS Sans Serif", 13, false);
-    }
-
     TempFolder temp;
     RegistryFixture registry;
     std::string hostFolder;
@@ -214,7 +207,7 @@ TEST_F(InstallerDialog, InstallWritesThePlugInIntoTheMakersFolderAndShowsTheComp
             ScreenToClient(dialog, &corner);
             EXPECT_GE(corner.y, installer.height) << "the folder list is still in view";
             LOGFONTA font = {};
-            GetObjectA(skinModule.normalFont, sizeof font, &font);
+            GetObjectA(installer.frameContext.normalFont, sizeof font, &font);
             EXPECT_EQ(font.lfHeight, 16);
             EXPECT_TRUE(button(installer, finishSlot)->visible && button(installer, finishSlot)->enabled);
             EXPECT_FALSE(button(installer, installSlot)->visible || button(installer, cancelSlot)->visible || component(installer)->visible);

@@ -115,11 +115,14 @@ TEST_F(HelpFile, IsWrittenNextToThePlugInAndOpenedThere) {
 
 TEST_F(HelpFile, AnEqualCopyIsNotWrittenAgain) {
     openHelpFile(module, nullptr, recordingOpener);
-    HANDLE file = CreateFileA(nextToPlugin().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    FILETIME before, after;
-    GetFileTime(file, nullptr, nullptr, &before);
+    // the copy dates from long ago: written again, it would date from now
+    SYSTEMTIME longAgo = {2001, 1, 1, 1, 12, 0, 0, 0};
+    FILETIME before = {}, after = {};
+    SystemTimeToFileTime(&longAgo, &before);
+    HANDLE file = CreateFileA(nextToPlugin().c_str(), FILE_WRITE_ATTRIBUTES | GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &before));
     CloseHandle(file);
-    Sleep(1100);
     openHelpFile(module, nullptr, recordingOpener);
     file = CreateFileA(nextToPlugin().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     GetFileTime(file, nullptr, nullptr, &after);

@@ -52,7 +52,7 @@ TEST_F(PresetTest, TheDialogProposesThePresetInForceAndListsStoredNames) {
                      itemClientRect(preset, presetNameBox, box);
                      const PresetDialog* shown = shownPresetDialog();
                      ASSERT_NE(shown, nullptr);
-                     const FrameContext& own = shown->frameContext();
+                     const FrameContext& own = shown->frameContext;
                      EXPECT_EQ(own.window, preset);
                      for (int i = 0; i < own.controlCount; ++i)
                          buttons.push_back(static_cast<BitmapButton*>(own.controls[i])->rect);

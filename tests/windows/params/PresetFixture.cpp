@@ -229,7 +229,7 @@ void PresetTest::typeName(HWND presetDialogWindow, const char* name) {
 void PresetTest::pressButton(HWND presetDialogWindow, int command) {
     const PresetDialog* shown = active ? active->shownPresetDialog() : nullptr;
     ASSERT_NE(shown, nullptr) << "no preset dialog is shown";
-    BitmapButton* button = buttonWithCommand(shown->frameContext(), command);
+    BitmapButton* button = buttonWithCommand(shown->frameContext, command);
     ASSERT_NE(button, nullptr) << "no button for command " << command;
     const LPARAM centre =
         MAKELPARAM((button->rect.left + button->rect.right) / 2, (button->rect.top + button->rect.bottom) / 2);
@@ -307,7 +307,7 @@ INT_PTR CALLBACK PresetTest::testDialogProc(HWND window, UINT message, WPARAM wP
 
 void CALLBACK PresetTest::driveStep(HWND, UINT, UINT_PTR, DWORD) {
     const PresetDialog* shown = active ? active->shownPresetDialog() : nullptr;
-    HWND open = shown ? shown->frameContext().window : nullptr;
+    HWND open = shown ? shown->frameContext.window : nullptr;
     if (!open || !IsWindow(open) || !IsWindowVisible(open))
         return;
     active->presetWindow = open;

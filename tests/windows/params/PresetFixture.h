@@ -55,6 +55,7 @@ public:
         return true;
     }
     void writeControl(int index, int32_t value) override { values[index] = value; }
+    bool showsPreview() const override { return false; }
     int16_t runPreview(FilterJob&) override { return 0; }
     void placeRegion(FilterJob&) override {}
 

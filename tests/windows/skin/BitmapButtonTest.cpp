@@ -37,12 +37,12 @@ TEST_F(BitmapButtonTest, TakesItsSizeFromThePicturePlusThePressShift) {
 
 TEST_F(BitmapButtonTest, ClickPostsItsCommandOnRelease) {
     EXPECT_EQ(mouse(WM_LBUTTONDOWN, 818, 613), 0) << "a press does not stop the routing";
-    EXPECT_EQ(apply->pressState, 1);
+    EXPECT_EQ(apply->pressState, PressState::pressed);
     // the pressed look is the picture one pixel right and down
     EXPECT_EQ(windowPixel(800 + 18, 595 + 10), picture(18, 10));
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(mouse(WM_LBUTTONUP, 818, 613), 1);
-    EXPECT_EQ(apply->pressState, 3);
+    EXPECT_EQ(apply->pressState, PressState::releasedAfterClick);
     EXPECT_EQ(commands(), std::vector<WPARAM>{1});
     EXPECT_EQ(windowPixel(799 + 18, 594 + 10), picture(18, 10));
 }
@@ -50,7 +50,7 @@ TEST_F(BitmapButtonTest, ClickPostsItsCommandOnRelease) {
 TEST_F(BitmapButtonTest, PressThenMoveOutThenReleaseIsCancelled) {
     mouse(WM_LBUTTONDOWN, 818, 613);
     mouse(WM_MOUSEMOVE, 700, 613, MK_LBUTTON);
-    EXPECT_EQ(apply->pressState, 0);
+    EXPECT_EQ(apply->pressState, PressState::idle);
     EXPECT_EQ(windowPixel(799 + 18, 594 + 10), picture(18, 10)) << "normal look back after the move";
     EXPECT_EQ(mouse(WM_LBUTTONUP, 700, 613), 0);
     EXPECT_TRUE(commands().empty());
@@ -72,7 +72,7 @@ TEST_F(BitmapButtonTest, EdgesAreOutside) {
     for (Case c : {Case{799, 613, false}, Case{800, 613, true}, Case{836, 613, true}, Case{837, 613, false},
                    Case{818, 594, false}, Case{818, 595, true}, Case{818, 631, true}, Case{818, 632, false}}) {
         mouse(WM_LBUTTONDOWN, c.x, c.y);
-        EXPECT_EQ(apply->pressState == 1, c.hits) << c.x << "," << c.y;
+        EXPECT_EQ(apply->pressState == PressState::pressed, c.hits) << c.x << "," << c.y;
         mouse(WM_LBUTTONUP, c.x, c.y);
     }
     commands();
@@ -92,7 +92,7 @@ TEST_F(BitmapButtonTest, CommandZeroNeverPosts) {
     ReleaseDC(window, context.windowDC);
     context.windowDC = nullptr;
     mouse(WM_LBUTTONDOWN, 100, 100);
-    EXPECT_EQ(picture->pressState, 1);
+    EXPECT_EQ(picture->pressState, PressState::pressed);
     EXPECT_EQ(mouse(WM_LBUTTONUP, 100, 100), 1);
     EXPECT_TRUE(commands().empty());
 }
@@ -113,7 +113,7 @@ TEST_F(BitmapButtonTest, HiddenButtonRestoresTheBackground) {
     paintNow();
     EXPECT_TRUE(showsBackground(apply->rect)) << "the frame does not paint it";
     mouse(WM_LBUTTONDOWN, 818, 613);
-    EXPECT_EQ(apply->pressState, 0) << "hidden buttons are disabled";
+    EXPECT_EQ(apply->pressState, PressState::idle) << "hidden buttons are disabled";
 }
 
 TEST_F(BitmapButtonTest, DirectDrawBuildsThePictureOnTheTarget) {

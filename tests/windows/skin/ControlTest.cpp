@@ -20,23 +20,35 @@ TEST(HitRect, EdgesAreInside) {
     };
     for (Case c : {Case{10, 10, true}, Case{20, 20, true}, Case{15, 15, true}, Case{21, 15, false},
                    Case{9, 15, false}, Case{15, 21, false}, Case{15, 9, false}})
-        EXPECT_EQ(Control::hitRect(10, 10, 20, 20, MAKELPARAM(c.x, c.y)), c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(Control::hitRect(10, 10, 20, 20, pointFrom(MAKELPARAM(c.x, c.y))), c.inside) << c.x << "," << c.y;
+}
+
+// Mouse messages pack each coordinate into 16 bits, signed.
+TEST(PointFrom, ReadsBothCoordinatesSigned) {
+    struct Case {
+        int x, y;
+    };
+    for (Case c : {Case{0, 0}, Case{904, 642}, Case{-1, 5}, Case{5, -1}, Case{-32768, 32767}}) {
+        const POINT point = pointFrom(MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(point.x, c.x);
+        EXPECT_EQ(point.y, c.y);
+    }
 }
 
 TEST(HitRect, PointsLeftOfOrAboveTheClientAreaAreNeverInside) {
-    // -1 packed into 16 bits reads as 65535
-    EXPECT_FALSE(Control::hitRect(-10, -10, 20, 20, MAKELPARAM(-1, 5)));
-    EXPECT_FALSE(Control::hitRect(-10, -10, 20, 20, MAKELPARAM(5, -1)));
-    EXPECT_TRUE(Control::hitRect(-10, -10, 20, 20, MAKELPARAM(0, 0)));
+    // even for a rectangle that reaches there
+    EXPECT_FALSE(Control::hitRect(-10, -10, 20, 20, pointFrom(MAKELPARAM(-1, 5))));
+    EXPECT_FALSE(Control::hitRect(-10, -10, 20, 20, pointFrom(MAKELPARAM(5, -1))));
+    EXPECT_TRUE(Control::hitRect(-10, -10, 20, 20, pointFrom(MAKELPARAM(0, 0))));
 }
 
 TEST(HitCentred, HalvesTruncate) {
     // a 5 x 4 box on (50, 30): x 48 to 52, y 28 to 32
-    EXPECT_TRUE(Control::hitCentred(50, 30, 5, 4, MAKELPARAM(48, 28)));
-    EXPECT_TRUE(Control::hitCentred(50, 30, 5, 4, MAKELPARAM(52, 32)));
-    EXPECT_FALSE(Control::hitCentred(50, 30, 5, 4, MAKELPARAM(47, 30)));
-    EXPECT_FALSE(Control::hitCentred(50, 30, 5, 4, MAKELPARAM(53, 30)));
-    EXPECT_FALSE(Control::hitCentred(50, 30, 5, 4, MAKELPARAM(50, 33)));
+    EXPECT_TRUE(Control::hitCentred(50, 30, 5, 4, pointFrom(MAKELPARAM(48, 28))));
+    EXPECT_TRUE(Control::hitCentred(50, 30, 5, 4, pointFrom(MAKELPARAM(52, 32))));
+    EXPECT_FALSE(Control::hitCentred(50, 30, 5, 4, pointFrom(MAKELPARAM(47, 30))));
+    EXPECT_FALSE(Control::hitCentred(50, 30, 5, 4, pointFrom(MAKELPARAM(53, 30))));
+    EXPECT_FALSE(Control::hitCentred(50, 30, 5, 4, pointFrom(MAKELPARAM(50, 33))));
 }
 
 TEST(LabelOffset, DecodesSignedOffsets) {
@@ -53,7 +65,7 @@ TEST(LabelOffset, DecodesSignedOffsets) {
 class Swatch : public Control {
 public:
     Swatch(FrameContext* frame, const RECT& area, const char* text) : Control(frame, text), area(area) {}
-    int handleMouse(HWND, UINT, WPARAM, LPARAM) override { return 0; }
+    int handleMouse(HWND, UINT, WPARAM, POINT) override { return 0; }
     void paint(HDC dc) override {
         ++paints;
         if (!visible) {
@@ -72,10 +84,10 @@ class ControlStatusTest : public SkinWindowTest {
 protected:
     const RECT& line() const { return context.statusRect; }
     // Shows the status as the frame's routing would, with the window DC in place.
-    void status(Control& control, int mode) {
+    void status(Control& control, StatusText shown) {
         context.windowDC = GetDC(window);
-        prepareSkinDC(context.windowDC);
-        control.showStatus(mode);
+        prepareSkinDC(context, context.windowDC);
+        control.showStatus(shown);
         ReleaseDC(window, context.windowDC);
         context.windowDC = nullptr;
     }
@@ -92,29 +104,29 @@ protected:
 
 TEST_F(ControlStatusTest, PrimaryTextShownOnceAndClearedOnLeave) {
     Swatch swatch(&context, RECT{10, 10, 20, 20}, "Apply the filter@secondary");
-    status(swatch, 1);
+    status(swatch, StatusText::primary);
     EXPECT_FALSE(showsBackground(line())) << "text drawn";
-    EXPECT_EQ(swatch.statusMode, 1);
+    EXPECT_EQ(swatch.statusMode, StatusText::primary);
 
     markStatusLine();
-    status(swatch, 1);
+    status(swatch, StatusText::primary);
     EXPECT_EQ(windowPixel(line().left + 1, line().top + 1), RGB(0, 0, 200)) << "the same text is not drawn again";
 
-    status(swatch, 0);
+    status(swatch, StatusText::none);
     EXPECT_TRUE(showsBackground(line()));
-    EXPECT_EQ(swatch.statusMode, 0);
+    EXPECT_EQ(swatch.statusMode, StatusText::none);
     context.controlCount = 0;  // the swatch lives on the stack: keep the frame from deleting it
 }
 
 TEST_F(ControlStatusTest, PrimaryAndSecondaryTextsDiffer) {
     Swatch both(&context, RECT{}, "Radius@42");
     Swatch single(&context, RECT{}, "Apply the filter");
-    status(both, 1);
+    status(both, StatusText::primary);
     HDC dc = GetDC(window);
     std::vector<COLORREF> primary;
     for (int x = line().left; x < line().left + 60; ++x)
         primary.push_back(GetPixel(dc, x, line().top + 6));
-    status(both, 2);
+    status(both, StatusText::secondary);
     std::vector<COLORREF> secondary;
     for (int x = line().left; x < line().left + 60; ++x)
         secondary.push_back(GetPixel(dc, x, line().top + 6));
@@ -123,7 +135,7 @@ TEST_F(ControlStatusTest, PrimaryAndSecondaryTextsDiffer) {
     EXPECT_FALSE(showsBackground(line()));
 
     // no separator: the secondary text is empty
-    status(single, 2);
+    status(single, StatusText::secondary);
     EXPECT_TRUE(showsBackground(line()));
     context.controlCount = 0;
 }
@@ -131,9 +143,9 @@ TEST_F(ControlStatusTest, PrimaryAndSecondaryTextsDiffer) {
 TEST_F(ControlStatusTest, EmptyTextLeavesTheLineAsItWas) {
     Swatch quiet(&context, RECT{}, nullptr);
     markStatusLine();
-    status(quiet, 1);
+    status(quiet, StatusText::primary);
     EXPECT_EQ(windowPixel(line().left + 3, line().top + 3), RGB(0, 0, 200));
-    EXPECT_EQ(quiet.statusMode, 0);
+    EXPECT_EQ(quiet.statusMode, StatusText::none);
     context.controlCount = 0;
 }
 

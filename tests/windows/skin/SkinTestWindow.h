@@ -43,7 +43,7 @@ public:
     ProbeControl(FrameContext* frame, int answer, std::vector<int>* log, int tag)
         : Control(frame, nullptr), answer(answer), log(log), tag(tag) {}
     ~ProbeControl() override { ++destroyed; }
-    int handleMouse(HWND, UINT, WPARAM, LPARAM) override {
+    int handleMouse(HWND, UINT, WPARAM, POINT) override {
         log->push_back(tag);
         return answer;
     }

@@ -1,15 +1,17 @@
 #include "ScratchFolder.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 ScratchFolder::ScratchFolder() {
-    static int made = 0;
-    folder = std::filesystem::temp_directory_path() /
-             ("glissade-test-" + std::to_string(getpid()) + "-" + std::to_string(++made));
-    std::filesystem::create_directories(folder);
+    // the system names a new folder each time
+    std::string pattern = (std::filesystem::temp_directory_path() / "glissade-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a scratch folder in " + pattern);
+    folder = pattern;
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -1,44 +1,20 @@
-// Parts of the row engine with rules of their own: the exact division by a
-// line's weight total, the choice of direction from pair errors, the rows a
-// thread keeps from one range of rows to the next, the helper threads of a
-// run and the plan a kernel table keeps.
+// The row kernels in every form: the choice of direction from pair errors,
+// exact and with ties to the lower direction whatever the host's x87
+// precision, and smoothing alike where directions weigh their rings apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <iterator>
 #include <random>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "X87Control.h"
-#include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingPlan.h"
 
 namespace {
-
-TEST(ExactDivisor, AgreesWithDivisionOnEveryDivisorAndTheHardestValues) {
-    for (int32_t divisor = 1; divisor <= 20000; ++divisor) {
-        const ExactDivisor exact = exactDivisor(divisor);
-        // around every multiple a rounded reciprocal is off by one first
-        const int64_t multiples[] = {0, 1, 2, 1000, (int64_t{1} << 31) / divisor - 1, (int64_t{1} << 31) / divisor};
-        for (int64_t m : multiples) {
-            for (int64_t delta : {-1, 0, 1}) {
-                const int64_t n = m * divisor + delta;
-                if (n < -1 || n > INT32_MAX)
-                    continue;
-                ASSERT_EQ(exact.divide(int32_t(n)), int32_t(n) / divisor) << n << " / " << divisor;
-            }
-        }
-    }
-}
 
 // The largest pair error: both samples of a pair off by 4080 in all three channels.
 constexpr int32_t largestPairError = 2 * 3 * 4080 * 4080;
@@ -186,58 +162,6 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
     }
 }
 
-TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
-    // with two rings, directions 1 and 2 both use only the pair (1, 0) at ring 2
-    KernelTable table;
-    table.prepare(radiusTermOf(0), 0, 64, 64);
-    const SmoothingPlan plan = planFor(table);
-    EXPECT_FALSE(plan.repeats[0]);
-    EXPECT_FALSE(plan.repeats[1]);
-    EXPECT_TRUE(plan.repeats[2]);
-    EXPECT_FALSE(plan.repeats[8]);
-    // farther rings set every direction apart
-    table.prepare(radiusTermOf(100), 0, 64, 64);
-    const SmoothingPlan wide = planFor(table);
-    for (int d = 0; d < kernelDirections; ++d)
-        EXPECT_FALSE(wide.repeats[d]) << d;
-}
-
-// A strip's rows carry over from one range of rows to the next within a
-// pass, but never into a pass that starts again at row 0, even over the same
-// buffer: its pixels may have changed since.
-TEST(RowSmoother, RowsHeldFromTheRangeAboveServeOnlyTheSamePass) {
-    const int32_t width = 70;
-    const int32_t height = 40;
-    KernelTable table;
-    table.prepare(radiusTermOf(100), 0, width, height);
-    const SmoothingPlan plan = planFor(table);
-    std::mt19937 random(7);
-    std::vector<int16_t> source(size_t(width) * height * 3);
-    const auto refill = [&] {
-        for (int16_t& value : source)
-            value = int16_t(random() % 4081);
-    };
-    const ColumnStrip strip = {16, 48};
-    const RowKernels* kernels = &rowKernelsFor(fastestKernelLevel());
-    std::vector<int16_t> inRanges(source.size());
-    RowScratch kept;
-    refill();
-    // the first rows of an abandoned pass: the window holds rows from 0 on
-    smoothBand({&plan, kernels, source.data(), inRanges.data(), width, height}, kept, 0, 5, strip);
-    refill();
-    const int32_t ranges[][2] = {{0, 5}, {5, 27}, {27, height}};
-    for (const auto& range : ranges)
-        smoothBand({&plan, kernels, source.data(), inRanges.data(), width, height}, kept, range[0], range[1], strip);
-    std::vector<int16_t> atOnce(source.size());
-    RowScratch fresh;
-    smoothBand({&plan, kernels, source.data(), atOnce.data(), width, height}, fresh, 0, height, strip);
-    EXPECT_TRUE(inRanges == atOnce);
-    // only the strip's columns are written
-    EXPECT_EQ(atOnce[0], 0);
-    EXPECT_EQ(atOnce[(size_t(width) - 1) * 3], 0);
-    EXPECT_NE(atOnce[size_t(strip.first) * 3], 0);
-}
-
 // The kernels take a short cut when every direction weighs its rings alike,
 // as the kernel table always makes them; a plan that does not must still be
 // smoothed alike by every form.
@@ -269,79 +193,6 @@ TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
             EXPECT_TRUE(smooth(level) == expected) << "level " << kernelLevelName(level);
         }
     }
-}
-
-TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
-    RowWorkers workers(3);
-    ASSERT_EQ(workers.threadCount(), 4);
-    for (int round = 0; round < 200; ++round) {
-        // now and then the helpers have gone to sleep between rounds
-        if (round % 50 == 49)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::vector<std::atomic<int>> calls(4);
-        workers.runOnAll([&](int thread) { calls[thread]++; });
-        for (int t = 0; t < 4; ++t)
-            ASSERT_EQ(calls[t].load(), 1) << "thread " << t << " round " << round;
-    }
-}
-
-TEST(EngineThreads, StartHelpersOnlyWithMoreThanOneThreadToUseAndKeepThem) {
-    EngineThreads single(1);
-    EXPECT_EQ(single.workers(), nullptr);
-    EngineThreads three(3);
-    RowWorkers* workers = three.workers();
-    ASSERT_NE(workers, nullptr);
-    EXPECT_EQ(workers->threadCount(), 3);
-    EXPECT_EQ(three.workers(), workers);
-    {
-        EngineThreads another(3);
-        EXPECT_NE(another.workers(), workers);
-    }
-    EXPECT_EQ(three.workers(), workers);
-    // no count: as many as the processor runs
-    for (int unset : {0, -2})
-        EXPECT_EQ(EngineThreads(unset).threadCount(), processorThreads()) << unset;
-}
-
-bool samePlan(const SmoothingPlan& a, const SmoothingPlan& b) {
-    const auto sameOffsets = [](const SampleOffset& x, const SampleOffset& y) { return x.dy == y.dy && x.dx == y.dx; };
-    const auto sameTerms = [](const ErrorTerm& x, const ErrorTerm& y) {
-        return x.offset == y.offset && x.weight == y.weight;
-    };
-    const auto sameLines = [](const LineSample& x, const LineSample& y) {
-        return x.dy == y.dy && x.dx == y.dx && x.wide == y.wide && x.narrow == y.narrow;
-    };
-    return a.reach == b.reach && a.uniformLines == b.uniformLines &&
-           std::equal(a.offsets.begin(), a.offsets.end(), b.offsets.begin(), b.offsets.end(), sameOffsets) &&
-           std::equal(a.terms.begin(), a.terms.end(), b.terms.begin(), b.terms.end(), sameTerms) &&
-           std::equal(a.lines.begin(), a.lines.end(), b.lines.begin(), b.lines.end(), sameLines) &&
-           std::equal(std::begin(a.termStart), std::end(a.termStart), std::begin(b.termStart)) &&
-           std::equal(std::begin(a.lineStart), std::end(a.lineStart), std::begin(b.lineStart)) &&
-           std::equal(std::begin(a.repeats), std::end(a.repeats), std::begin(b.repeats)) &&
-           std::equal(std::begin(a.wideTotal), std::end(a.wideTotal), std::begin(b.wideTotal)) &&
-           std::equal(std::begin(a.narrowTotal), std::end(a.narrowTotal), std::begin(b.narrowTotal));
-}
-
-// Each table keeps the plan of its own entries and makes it again whenever
-// they change, by a new radius or in place.
-TEST(KernelTable, PlansItsPresentEntries) {
-    KernelTable table;
-    KernelTable other;
-    table.prepare(radiusTermOf(40), 0, 64, 64);
-    other.prepare(radiusTermOf(0), 0, 64, 64);
-    ASSERT_FALSE(samePlan(planFor(table), planFor(other)));
-    const auto change = [&](const char* how, const auto& changeTable) {
-        changeTable();
-        EXPECT_TRUE(samePlan(table.plan(), planFor(table))) << how;
-        EXPECT_TRUE(samePlan(other.plan(), planFor(other))) << how;
-    };
-    change("first look", [] {});
-    change("new radius", [&] { table.prepare(radiusTermOf(100), 0, 64, 64); });
-    change("wide weight in place", [&] { table.wideWeight[3 * kernelDirections + 5] += 7; });
-    change("offset in place", [&] { other.dx[kernelDirections + 2] -= 1; });
-    change("fewer entries", [&] { table.count -= kernelDirections; });
-    change("a copy", [&] { other = table; });
-    change("the copy's own radius", [&] { other.prepare(radiusTermOf(127), 0, 64, 64); });
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct FakeControls : DialogLink {
         return true;
     }
     void writeControl(int index, int32_t value) override { pushed[index] = value; }
+    bool showsPreview() const override { return false; }
     int16_t runPreview(FilterJob&) override { return 0; }
     void placeRegion(FilterJob&) override {}
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/dialog/FilterDialogStep.h"
@@ -19,7 +20,7 @@
 #include "plugin/dialog/ParameterSlider.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/HostInstance.h"
+#include "plugin/host/PlugInModule.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/host/Selectors.h"
@@ -64,9 +65,27 @@ int16_t dialogStepUnderTest(PlugInContext& context) {
     return result;
 }
 
+// The filter dialog among this thread's windows, or null before it has initialised.
+MainDialog* findOpenDialog() {
+    MainDialog* found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) -> BOOL {
+            RECT client = {};
+            GetClientRect(window, &client);
+            // the dialog step makes only MainDialogs, and only they have this client size
+            if (!SkinDialog::of(window) || client.right != mainDialogWidth || client.bottom != mainDialogHeight)
+                return TRUE;
+            *reinterpret_cast<MainDialog**>(result) = static_cast<MainDialog*>(SkinDialog::of(window));
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 // The dialog while it is open.
 MainDialog& openDialog() {
-    return *MainDialog::of(dialogFrame(*openContext)->context->window);
+    return *findOpenDialog();
 }
 
 FilterJob& openJob() {
@@ -75,8 +94,7 @@ FilterJob& openJob() {
 
 // The preview has painted and has nothing left to recompute.
 bool previewSettled() {
-    SkinFrame* frame = openContext ? dialogFrame(*openContext) : nullptr;
-    if (!frame || !MainDialog::of(frame->context->window))
+    if (!openContext || !findOpenDialog())
         return false;
     PreviewArea* area = openDialog().controls.previewArea;
     return area && area->started && !area->recomputePending;
@@ -96,22 +114,29 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(x, y);
 }
 
+// A point inside a control's box, off its corner, where a user would press.
+LPARAM inside(mainControl::Index control) {
+    const LayoutBox& box = layoutOf(control).box;
+    return at(box.x + 2, box.y + 2);
+}
+
 // A press and release of the left button at one place.
-void click(HWND dialog, int x, int y) {
-    SendMessageA(dialog, WM_MOUSEMOVE, 0, at(x, y));
-    SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
-    SendMessageA(dialog, WM_LBUTTONUP, 0, at(x, y));
+void click(HWND dialog, LPARAM point) {
+    SendMessageA(dialog, WM_MOUSEMOVE, 0, point);
+    SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageA(dialog, WM_LBUTTONUP, 0, point);
 }
 
 // Grabs the radius knob and drags it to value, a pixel at a time.
 Step dragRadiusTo(int value) {
     return [value](HWND dialog) {
+        const LayoutBox& groove = layoutOf(mainControl::radiusSlider).box;
         const int from = openDialog().controls.radiusSlider->getValue();
-        SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(625 + from, 421));
+        SendMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at(groove.x + from, groove.y));
         const int direction = value > from ? 1 : -1;
         for (int x = from; x != value; x += direction)
-            SendMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, at(625 + x + direction, 421));
-        SendMessageA(dialog, WM_LBUTTONUP, 0, at(625 + value, 421));
+            SendMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, at(groove.x + x + direction, groove.y));
+        SendMessageA(dialog, WM_LBUTTONUP, 0, at(groove.x + value, groove.y));
         return true;
     };
 }
@@ -163,7 +188,7 @@ std::vector<uint8_t> testPicture(int width, int height, int planes) {
 class MainDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hostInstance = GetModuleHandleA(nullptr);
+        plugInModule = GetModuleHandleA(nullptr);
         script.clear();
         nextStep = 0;
         shellCalls.clear();
@@ -248,16 +273,43 @@ TEST_F(MainDialogTest, OpensWithTheFactoryPresetAndCancelLeavesTheImage) {
                   SendMessageA(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
                   EXPECT_STREQ(entry, "Default");
               }),
-              press(2)};
+              press(commandCancel)};
     const HostRect requested = {0, 0, 200, 300};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
     EXPECT_EQ(std::memcmp(&record.inRect, &requested, sizeof requested), 0);
     EXPECT_EQ(std::memcmp(&record.outRect, &requested, sizeof requested), 0);
 }
 
+// The parameter packing finds each parameter's control by its place in the
+// frame's list: the dialog makes them in the layout's order.
+TEST_F(MainDialogTest, ControlsStandAtTheirPlacesInTheLayout) {
+    describeImage(120, 90);
+    script = {check([] {
+                  const MainDialogControls& controls = openDialog().controls;
+                  const SkinFrame& frame = openDialog().frame;
+                  EXPECT_EQ(frame.context->controlCount, int{mainControl::count});
+                  const std::pair<const Control*, mainControl::Index> placed[] = {
+                      {controls.radiusSlider, mainControl::radiusSlider},
+                      {controls.previewCheck, mainControl::previewCheck},
+                      {controls.navigator, mainControl::navigator},
+                      {controls.zoom100Check, mainControl::zoom100Check},
+                      {controls.zoom200Check, mainControl::zoom200Check},
+                      {controls.detailSlider, mainControl::detailSlider},
+                      {controls.previewArea, mainControl::previewArea},
+                  };
+                  for (const auto& [control, place] : placed)
+                      EXPECT_EQ(frame.control(place), control) << "place " << place;
+                  for (const ControlLayout& row : mainDialogLayout)
+                      EXPECT_EQ(frame.control(row.control)->commandId, row.command) << "place " << row.control;
+              }),
+              press(commandCancel)};
+    EXPECT_EQ(runFilterSession(), resultUserCanceled);
+}
+
 TEST_F(MainDialogTest, ApplyAfterADragSmoothsWithTheNewRadius) {
     describeImage(240, 180);
-    script = {dragRadiusTo(60), check([] { EXPECT_EQ(openDialog().controls.radiusSlider->getValue(), 60); }), press(1)};
+    script = {dragRadiusTo(60), check([] { EXPECT_EQ(openDialog().controls.radiusSlider->getValue(), 60); }),
+              press(commandApply)};
     EXPECT_EQ(runFilterSession(), resultSuccess);
     const HostRect empty = {0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(&record.inRect, &empty, sizeof empty), 0);
@@ -275,14 +327,14 @@ TEST_F(MainDialogTest, SideButtonsStepThroughTheSettingsShown) {
         });
     };
     script = {dragRadiusTo(60), dragRadiusTo(80),  shows(80),   sideButton(XBUTTON1), shows(60),
-              sideButton(XBUTTON1), shows(40), sideButton(XBUTTON2), shows(60), press(2)};
+              sideButton(XBUTTON1), shows(40), sideButton(XBUTTON2), shows(60), press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
 TEST_F(MainDialogTest, ZoomBoxesFlipTogether) {
     describeImage(200, 150);
     script = {[](HWND dialog) {
-                  click(dialog, 627, 293);
+                  click(dialog, inside(mainControl::zoom100Check));
                   return true;
               },
               check([] {
@@ -291,7 +343,7 @@ TEST_F(MainDialogTest, ZoomBoxesFlipTogether) {
                   EXPECT_EQ(openJob().engine.zoom, 200);
               }),
               [](HWND dialog) {
-                  click(dialog, 627, 293);
+                  click(dialog, inside(mainControl::zoom100Check));
                   return true;
               },
               check([] {
@@ -299,7 +351,7 @@ TEST_F(MainDialogTest, ZoomBoxesFlipTogether) {
                   EXPECT_EQ(openDialog().controls.zoom200Check->getValue(), 0);
                   EXPECT_EQ(openJob().engine.zoom, 100);
               }),
-              press(2)};
+              press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
@@ -308,7 +360,7 @@ TEST_F(MainDialogTest, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
     static std::vector<uint8_t>* source = nullptr;
     source = &input;
     script = {[](HWND dialog) {
-                  click(dialog, 769, 416);
+                  click(dialog, inside(mainControl::previewCheck));
                   return true;
               },
               check([] {
@@ -327,7 +379,7 @@ TEST_F(MainDialogTest, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
               }),
               dragRadiusTo(50),
               check([] { EXPECT_EQ(openDialog().controls.previewCheck->getValue(), 2); }),
-              press(2)};
+              press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
@@ -342,7 +394,7 @@ TEST_F(MainDialogTest, F1WritesTheHelpFileNextToThePlugInAndOpensIt) {
                   SendMessageA(dialog, WM_HELP, 0, 0);
                   return true;
               },
-              press(2)};
+              press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
     EXPECT_NE(GetFileAttributesA(helpPath.c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_EQ(shellCalls.size(), 1u);
@@ -364,7 +416,7 @@ TEST_F(MainDialogTest, APaintWithoutARunLeavesTheMeterAsItWas) {
                   EXPECT_EQ(area->startTick, 0u);
                   EXPECT_EQ(std::string(area->meterText), before);
               }),
-              press(2)};
+              press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
@@ -376,7 +428,7 @@ TEST_F(MainDialogTest, OpeningRecordsThePlugInsFolderForTheInstaller) {
     for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
         RegDeleteKeyValueA(hive, makerKey, "PluginsDir");
     describeImage(120, 90);
-    script = {press(2)};
+    script = {press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 
     char path[MAX_PATH] = {};
@@ -397,7 +449,7 @@ TEST_F(MainDialogTest, OpeningRecordsThePlugInsFolderForTheInstaller) {
 
 TEST_F(MainDialogTest, TheHomePageLinkGoesThroughTheShell) {
     describeImage(120, 90);
-    script = {press(1029), press(2)};
+    script = {press(commandHomePage), press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
     ASSERT_EQ(shellCalls.size(), 1u);
     EXPECT_EQ(shellCalls[0], homePageAddress);
@@ -423,7 +475,7 @@ TEST_F(MainDialogTest, WindowStaysInsideTheWorkAreaOfAnyScreen) {
                   work = monitor.rcWork;
                   return true;
               },
-              press(2)};
+              press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 
     const bool small = screenWidth < 1000 || screenHeight < 740;

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The static checks catch what they are for: a copy of the sources passes
+both, and each fault planted in it makes its check fail, naming the file.
+
+    test_static_checks.py SOURCE_ROOT
+"""
+import contextlib
+import io
+import shutil
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import check_architecture  # noqa: E402
+import check_dialog_shape  # noqa: E402
+
+# (what the fault is, the check that must catch it, file, text replaced, its replacement)
+PLANTED = [
+    ("a dialog class named in the host layer", check_architecture, "plugin/host/PlugInContext.h",
+     "class DialogLink;", "class DialogLink;\nclass PreviewArea;"),
+    ("the host layer including the dialog", check_architecture, "plugin/host/RunFilter.cpp",
+     '#include "plugin/host/DialogLink.h"', '#include "plugin/host/DialogLink.h"\n#include "plugin/dialog/MainDialog.h"'),
+    ("a module-wide variable in a tool", check_architecture, "tools/host/HostSession.cpp",
+     "namespace {", "int plantedCounter = 0;\n\nnamespace {"),
+    ("a dynamic_cast", check_dialog_shape, "plugin/dialog/DialogLinks.cpp",
+     "bool FrameDialogLink::readControl(int index, int32_t& value) {",
+     "bool FrameDialogLink::readControl(int index, int32_t& value) {\n"
+     "    if (dynamic_cast<FrameDialogLink*>(this) == nullptr)\n        return false;"),
+    ("a raw number in a control line", check_dialog_shape, "plugin/dialog/MainDialogControls.cpp",
+     "new BitmapButton(frame, boxRect(row.box), row.picture, row.picture, row.command, row.statusText);",
+     "new BitmapButton(frame, boxRect(row.box), 215, 215, row.command, row.statusText);"),
+    ("a second lParam decoder", check_dialog_shape, "skin/BitmapButton.cpp",
+     "namespace {", "namespace {\n\nint planted(LPARAM lParam) { return static_cast<int>(lParam & 0xFFFF); }"),
+    ("a second window binding", check_dialog_shape, "installer/InstallerDialog.cpp",
+     "    installed = 0;", "    installed = 0;\n    SetWindowLongPtrA(window, DWLP_USER, 0);"),
+]
+
+
+def passes(check, root):
+    with contextlib.redirect_stdout(io.StringIO()) as said:
+        result = check.check(root)
+    return result, said.getvalue()
+
+
+def main(source):
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch:
+        root = Path(scratch)
+        for folder in ("plugin", "skin", "installer", "tools"):
+            shutil.copytree(source / folder, root / folder)
+        for check in (check_architecture, check_dialog_shape):
+            ok, said = passes(check, root)
+            if not ok:
+                failures.append(f"{check.__name__} fails on the unchanged sources:\n{said}")
+        for fault, check, relative, old, new in PLANTED:
+            path = root / relative
+            original = path.read_text(encoding="utf-8")
+            if old not in original:
+                failures.append(f"{fault}: '{old}' is no longer in {relative}; plant the fault elsewhere")
+                continue
+            path.write_text(original.replace(old, new, 1), encoding="utf-8")
+            ok, said = passes(check, root)
+            path.write_text(original, encoding="utf-8")
+            if ok or relative not in said:
+                failures.append(f"{check.__name__} missed {fault} in {relative}")
+            else:
+                print(f"caught {fault}: {said.splitlines()[0]}")
+    for failure in failures:
+        print(failure)
+    return not failures
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main(Path(sys.argv[1]).resolve()) else 1)
