@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 // From here to the end of the file the code is compiled for the form's
 // instructions; the headers above are not, so nothing shared with other files
@@ -34,6 +35,8 @@ namespace {
 struct Avx512Lanes : wideKernels::Vectors<64> {
     static Int squareSums16(Int16 v) { return Int(_mm512_madd_epi16(__m512i(v), __m512i(v))); }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm512_fmadd_ps(a, b, c); }
+    // a comparison's mask stays in a mask register for a masked move
+    static Int select(Int mask, Int a, Int b) { return mask ? a : b; }
     // without AVX-512 DQ a mask is read by its lanes' signs
     static unsigned laneBits(Int mask) { return _mm512_cmplt_epi32_mask(__m512i(mask), _mm512_setzero_si512()); }
 };

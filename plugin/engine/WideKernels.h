@@ -12,6 +12,8 @@
 //   multiplyAdd(a, b, c)      a * b + c, rounded once
 //   laneBits(m)               a mask of all-ones and all-zero lanes as bits,
 //                             lane 0 lowest
+//   select(m, a, b)           a where the mask m is set, else b, as the form
+//                             blends best (a constant straight from memory)
 // Portable: no Windows header.
 #pragma once
 
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "plugin/engine/RowKernels.h"
 
@@ -49,9 +52,15 @@ void store(void* at, Vector v) {
     std::memcpy(at, &v, sizeof v);
 }
 
+template <typename Vector, typename Scalar, size_t... Lane>
+Vector splatLanes(Scalar value, std::index_sequence<Lane...>) {
+    return Vector{((void)Lane, value)...};
+}
+
+// Every lane the same value: one broadcast.
 template <typename Vector, typename Scalar>
 Vector splat(Scalar value) {
-    return Vector{} + value;
+    return splatLanes<Vector>(value, std::make_index_sequence<sizeof(Vector) / sizeof(Scalar)>());
 }
 
 // Four groups of columns keep eight centres in registers: only x86-64 has the
@@ -160,11 +169,11 @@ void choose(const SmoothingPlan& plan, const int32_t* errors,
     Int candidates = {};
     for (int d = kernelDirections - 1; d >= 0; --d) {
         const Int near = sums[d] <= limit;
-        chosen = near ? splat<Int>(d) : chosen;
+        chosen = Lanes::select(near, splat<Int>(d), chosen);
         candidates -= near;
     }
     store(best + i, chosen);
-    const Int unclearLanes = (candidates > 1) & (lowest > 0.0f);
+    const Int unclearLanes = (candidates > splat<Int>(1)) & (lowest > 0.0f);
     for (unsigned unclear = Lanes::laneBits(unclearLanes); unclear != 0; unclear &= unclear - 1) {
         const int32_t column = i + __builtin_ctz(unclear);
         best[column] = exactBestDirection(plan, errors, column);
