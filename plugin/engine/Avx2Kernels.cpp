@@ -1,7 +1,9 @@
-// The row kernels in AVX2: pair errors and direction errors eight columns a
-// vector, up to four vectors at a time, from the wide forms' one source.
+// The row kernels in AVX2: pair errors, direction errors and the line means'
+// last steps eight columns a vector, from the wide forms' one source.
 // Called only when the processor has AVX2 and FMA.
 #include "RowKernels.h"
+
+#include "plugin/engine/PixelBlend.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
@@ -18,12 +20,14 @@
 // is compiled for a processor that may not have them.
 #pragma GCC target("avx2,fma")
 
+#include "plugin/engine/Avx2Columns.h"
+#include "plugin/engine/WideFinish.h"
 #include "plugin/engine/WideKernels.h"
 
 namespace {
 
 // What the wide forms' source needs of 256-bit vectors besides plain arithmetic.
-struct Avx2Lanes : wideKernels::Vectors<32> {
+struct Avx2Lanes : wideLanes::Vectors<32> {
     static Int squareSums16(Int16 v) { return Int(_mm256_madd_epi16(__m256i(v), __m256i(v))); }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm256_fmadd_ps(a, b, c); }
     static Int select(Int mask, Int a, Int b) { return Int(_mm256_blendv_epi8(__m256i(b), __m256i(a), __m256i(mask))); }
@@ -31,11 +35,32 @@ struct Avx2Lanes : wideKernels::Vectors<32> {
     static unsigned laneBits(Int mask) {
         return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(__m256i(mask))));
     }
+    // two permutes of eight entries, and the one the index's high bit picks
+    static Int lookup16(const int32_t* table, Int index) {
+        const __m256i i = __m256i(index);
+        const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(table)), i);
+        const __m256i high =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(table + 8)), i);
+        return Int(_mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(i, _mm256_set1_epi32(7))));
+    }
+    static void channels(const int32_t (*sums)[8], Int wide[3], Int narrow[3]) {
+        __m256i w[3];
+        __m256i n[3];
+        avx2Columns::channels(sums, w, n);
+        for (int c = 0; c < 3; ++c) {
+            wide[c] = Int(w[c]);
+            narrow[c] = Int(n[c]);
+        }
+    }
+    static void storePixels(const Int out[3], int16_t* target) {
+        const __m256i pixels[3] = {__m256i(out[0]), __m256i(out[1]), __m256i(out[2])};
+        avx2Columns::storeEight(pixels, target);
+    }
 };
 
 }  // namespace
 
 const RowKernels avx2RowKernels = {wideKernels::pairErrors<Avx2Lanes>, wideKernels::bestDirections<Avx2Lanes>,
-                                   avx2FinishColumns, avx2SpreadPixels};
+                                   wideFinish::finishColumns<Avx2Lanes>, avx2SpreadPixels};
 
 #endif

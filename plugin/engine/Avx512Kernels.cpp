@@ -1,10 +1,13 @@
-// The row kernels in AVX-512 (BW and VL): pair errors and direction errors
-// sixteen columns a vector, from the wide forms' one source. A chunk's
+// The row kernels in AVX-512 (BW and VL): pair errors, direction errors and
+// the line means' last steps sixteen columns a vector, from the wide forms'
+// one source; the line sums are gathered as the AVX2 form does. A chunk's
 // columns are worked on sixteen at a time even when they end on a group of
 // eight: the chunk's rows of errors and the window both have room for the
 // spare columns, which are never stored. Called only when the processor has
 // AVX-512 F, BW and VL besides AVX2.
 #include "RowKernels.h"
+
+#include "plugin/engine/PixelBlend.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
@@ -26,24 +29,49 @@
 // is compiled for a processor that may not have them.
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma")
 
+#include "plugin/engine/Avx2Columns.h"
+#include "plugin/engine/WideFinish.h"
 #include "plugin/engine/WideKernels.h"
 
 namespace {
 
 // What the wide forms' source needs of 512-bit vectors besides plain
 // arithmetic; comparisons land in mask registers, read here as bits.
-struct Avx512Lanes : wideKernels::Vectors<64> {
+struct Avx512Lanes : wideLanes::Vectors<64> {
     static Int squareSums16(Int16 v) { return Int(_mm512_madd_epi16(__m512i(v), __m512i(v))); }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm512_fmadd_ps(a, b, c); }
     // a comparison's mask stays in a mask register for a masked move
     static Int select(Int mask, Int a, Int b) { return mask ? a : b; }
     // without AVX-512 DQ a mask is read by its lanes' signs
     static unsigned laneBits(Int mask) { return _mm512_cmplt_epi32_mask(__m512i(mask), _mm512_setzero_si512()); }
+    static Int lookup16(const int32_t* table, Int index) {
+        return Int(_mm512_permutexvar_epi32(__m512i(index), _mm512_loadu_si512(table)));
+    }
+    // two groups of eight columns as the AVX2 form turns them, side by side
+    static void channels(const int32_t (*sums)[8], Int wide[3], Int narrow[3]) {
+        __m256i w[2][3];
+        __m256i n[2][3];
+        avx2Columns::channels(sums, w[0], n[0]);
+        avx2Columns::channels(sums + 8, w[1], n[1]);
+        for (int c = 0; c < 3; ++c) {
+            wide[c] = Int(_mm512_inserti64x4(_mm512_castsi256_si512(w[0][c]), w[1][c], 1));
+            narrow[c] = Int(_mm512_inserti64x4(_mm512_castsi256_si512(n[0][c]), n[1][c], 1));
+        }
+    }
+    static void storePixels(const Int out[3], int16_t* target) {
+        __m256i half[2][3];
+        for (int c = 0; c < 3; ++c) {
+            half[0][c] = _mm512_castsi512_si256(__m512i(out[c]));
+            half[1][c] = _mm512_extracti64x4_epi64(__m512i(out[c]), 1);
+        }
+        avx2Columns::storeEight(half[0], target);
+        avx2Columns::storeEight(half[1], target + 24);
+    }
 };
 
 }  // namespace
 
 const RowKernels avx512RowKernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
-                                     avx2FinishColumns, avx2SpreadPixels};
+                                     wideFinish::finishColumns<Avx512Lanes>, avx2SpreadPixels};
 
 #endif

@@ -4,9 +4,10 @@
 // functions below are made only there, for that form alone, and every form
 // runs the same steps a vector's width apart.
 //
-// Lane by lane arithmetic is written with the compiler's vector types, which
-// turn into the form's own instructions; a Lanes type gives what has no such
-// spelling, besides the vector types of its width (it derives from Vectors):
+// Lane by lane arithmetic is written with the compiler's vector types
+// (WideLanes.h), which turn into the form's own instructions; a Lanes type
+// gives what has no such spelling, besides the vector types of its width (it
+// derives from Vectors):
 //   squareSums16(v)           each pair of 16-bit lanes squared and summed
 //                             into its 32-bit lane
 //   multiplyAdd(a, b, c)      a * b + c, rounded once
@@ -19,49 +20,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <utility>
 
 #include "plugin/engine/RowKernels.h"
+#include "plugin/engine/WideLanes.h"
 
 // In the including file's own unnamed namespace: a copy compiled for one
 // form's instructions must never stand in for another form's at link time.
 namespace {
 namespace wideKernels {
 
-// The vector types of a width in bytes.
-template <int Bytes>
-struct Vectors {
-    typedef int16_t Int16 __attribute__((vector_size(Bytes)));
-    typedef int32_t Int __attribute__((vector_size(Bytes)));
-    typedef float Float __attribute__((vector_size(Bytes)));
-    static constexpr int32_t columns = Bytes / sizeof(int32_t);
-};
-
-// A whole vector from anywhere: one unaligned load.
-template <typename Vector>
-Vector load(const void* at) {
-    Vector v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-template <typename Vector>
-void store(void* at, Vector v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-template <typename Vector, typename Scalar, size_t... Lane>
-Vector splatLanes(Scalar value, std::index_sequence<Lane...>) {
-    return Vector{((void)Lane, value)...};
-}
-
-// Every lane the same value: one broadcast.
-template <typename Vector, typename Scalar>
-Vector splat(Scalar value) {
-    return splatLanes<Vector>(value, std::make_index_sequence<sizeof(Vector) / sizeof(Scalar)>());
-}
+using namespace wideLanes;
 
 // Four groups of columns keep eight centres in registers: only x86-64 has the
 // registers for that and the work besides.
