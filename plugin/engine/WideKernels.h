@@ -112,7 +112,8 @@ void roughError(const SmoothingPlan& plan, const int32_t* errors, int d,
         sums[v] = Float{};
     for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
         const Float weight = splat<Float>(plan.terms[t].roughWeight);
-        const int32_t* column = errors + plan.terms[t].offset * chunkColumns;
+        // a pair index is never negative: widened without a sign
+        const int32_t* column = errors + static_cast<uint32_t>(plan.terms[t].offset) * size_t{chunkColumns};
         for (int v = 0; v < Count; ++v) {
             const Float error = __builtin_convertvector(load<typename Lanes::Int>(column + Lanes::columns * v), Float);
             sums[v] = Lanes::multiplyAdd(weight, error, sums[v]);
