@@ -55,6 +55,9 @@ constexpr float nearTie = 1.0f + 1.0f / 65536;
 // The direction of least error at chunk column i, summed exactly in 64-bit
 // integers; the lower one on a tie.
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
-void avx2FinishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                       const int32_t* best, int16_t* target);
+// The line sums of chunk columns 0 to count - 1 (and a spare one when count
+// is odd) into sums[i]: wide red, green, blue, 0, then narrow, each twice the
+// weighted mean's numerator. Needs AVX2; sums on 32 bytes.
+void avx2ChunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
+                       const int32_t* best, int32_t (*sums)[8]);
 void avx2SpreadPixels(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole);

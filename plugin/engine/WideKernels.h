@@ -1,0 +1,190 @@
+// The pair errors and the direction search of the wide vector forms, written
+// once over a lane-traits type. Each form's own file defines its traits and
+// includes this header inside a region compiled for its instructions: the
+// functions below are made only there, for that form alone, and every form
+// runs the same steps a vector's width apart.
+//
+// Lane by lane arithmetic is written with the compiler's vector types
+// (WideLanes.h), which turn into the form's own instructions; a Lanes type
+// gives what has no such spelling, besides the vector types of its width (it
+// derives from Vectors):
+//   squareSums16(v)           each pair of 16-bit lanes squared and summed
+//                             into its 32-bit lane
+//   multiplyAdd(a, b, c)      a * b + c, rounded once
+//   laneBits(m)               a mask of all-ones and all-zero lanes as bits,
+//                             lane 0 lowest
+//   select(m, a, b)           a where the mask m is set, else b, as the form
+//                             blends best (a constant straight from memory)
+// Portable: no Windows header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "plugin/engine/RowKernels.h"
+#include "plugin/engine/WideLanes.h"
+
+// In the including file's own unnamed namespace: a copy compiled for one
+// form's instructions must never stand in for another form's at link time.
+namespace {
+namespace wideKernels {
+
+using namespace wideLanes;
+
+// Four groups of columns keep eight centres in registers: only x86-64 has the
+// registers for that and the work besides.
+#if defined(__x86_64__)
+constexpr bool wideRegisterFile = true;
+#else
+constexpr bool wideRegisterFile = false;
+#endif
+
+// Pairs looked at together for each group of columns: the centre is loaded
+// once for all of them.
+constexpr size_t pairBlock = 64;
+
+// Columns whose direction errors are summed side by side: independent sums
+// keep the multiply-adds busy.
+constexpr int32_t searchColumns = 32;
+
+// Squared distances of a vector of pixels from as many centres; blue's zero
+// neighbour adds nothing. Centre minus sample: the load folds into the subtraction.
+template <class Lanes>
+typename Lanes::Int distances(const int16_t* redGreen, const int16_t* blue,
+                                              typename Lanes::Int16 centreRedGreen,
+                                              typename Lanes::Int16 centreBlue) {
+    using Int16 = typename Lanes::Int16;
+    return Lanes::squareSums16(centreRedGreen - load<Int16>(redGreen)) +
+           Lanes::squareSums16(centreBlue - load<Int16>(blue));
+}
+
+// The errors of `pairs` pairs for Groups vectors of columns from column x on
+// (chunk column i): each pair's sample addresses are read once for all the groups.
+template <class Lanes, int Groups>
+void pairGroups(const PairAddresses* pairAddresses, size_t pairs, const RowSamples& samples, int32_t x, int32_t* out) {
+    using Int16 = typename Lanes::Int16;
+    constexpr int32_t columns = Lanes::columns;
+    Int16 centreRg[Groups];
+    Int16 centreB[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        centreRg[g] = load<Int16>(samples.centreRedGreen + 2 * x + 2 * columns * g);
+        centreB[g] = load<Int16>(samples.centreBlue + 2 * x + 2 * columns * g);
+    }
+    for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
+        // a copy: the stores below may alias anything, and would make the
+        // addresses be read again for every group
+        const PairAddresses s = pairAddresses[k];
+        for (int g = 0; g < Groups; ++g) {
+            const int32_t at = 2 * x + 2 * columns * g;
+            store(out + columns * g, distances<Lanes>(s.plusRedGreen + at, s.plusBlue + at, centreRg[g], centreB[g]) +
+                                         distances<Lanes>(s.minusRedGreen + at, s.minusBlue + at, centreRg[g],
+                                                          centreB[g]));
+        }
+    }
+}
+
+// A vector may run past `count` into the chunk's spare columns: the chunk's
+// rows of errors and the window both have room for them.
+template <class Lanes>
+void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* errors) {
+    constexpr int32_t columns = Lanes::columns;
+    for (size_t first = 0; first < plan.offsets.size(); first += pairBlock) {
+        const size_t pairs = plan.offsets.size() - first < pairBlock ? plan.offsets.size() - first : pairBlock;
+        const PairAddresses* pairAddresses = samples.pairs.data() + first;
+        int32_t* out = errors + first * chunkColumns;
+        int32_t i = 0;
+        for (; wideRegisterFile && i + 3 * columns < count; i += 4 * columns)
+            pairGroups<Lanes, 4>(pairAddresses, pairs, samples, x0 + i, out + i);
+        for (; i + columns < count; i += 2 * columns)
+            pairGroups<Lanes, 2>(pairAddresses, pairs, samples, x0 + i, out + i);
+        for (; i < count; i += columns)
+            pairGroups<Lanes, 1>(pairAddresses, pairs, samples, x0 + i, out + i);
+    }
+}
+
+// Direction d's error for Count vectors of columns, summed in floats.
+template <class Lanes, int Count>
+void roughError(const SmoothingPlan& plan, const int32_t* errors, int d,
+                typename Lanes::Float sums[Count]) {
+    using Float = typename Lanes::Float;
+    for (int v = 0; v < Count; ++v)
+        sums[v] = Float{};
+    for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t) {
+        const Float weight = splat<Float>(plan.terms[t].roughWeight);
+        // a pair index is never negative: widened without a sign
+        const int32_t* column = errors + static_cast<uint32_t>(plan.terms[t].offset) * size_t{chunkColumns};
+        for (int v = 0; v < Count; ++v) {
+            const Float error = __builtin_convertvector(load<typename Lanes::Int>(column + Lanes::columns * v), Float);
+            sums[v] = Lanes::multiplyAdd(weight, error, sums[v]);
+        }
+    }
+}
+
+// The choice for the vector of columns from i on, given their float sums.
+// Where one direction alone comes near the least sum, it is the exact choice;
+// where the least sum is 0, it is exact and the lowest direction reaching it
+// wins; any other column is summed again exactly.
+template <class Lanes>
+void choose(const SmoothingPlan& plan, const int32_t* errors,
+            const typename Lanes::Float sums[kernelDirections], int32_t i, int32_t* best) {
+    using Int = typename Lanes::Int;
+    using Float = typename Lanes::Float;
+    Float lowest = sums[0];
+    for (int d = 1; d < kernelDirections; ++d)
+        lowest = sums[d] < lowest ? sums[d] : lowest;
+    const Float limit = lowest * nearTie;
+    Int chosen = {};
+    // a true comparison lane is -1: subtracting it counts the lane
+    Int candidates = {};
+    for (int d = kernelDirections - 1; d >= 0; --d) {
+        const Int near = sums[d] <= limit;
+        chosen = Lanes::select(near, splat<Int>(d), chosen);
+        candidates -= near;
+    }
+    store(best + i, chosen);
+    const Int unclearLanes = (candidates > splat<Int>(1)) & (lowest > 0.0f);
+    for (unsigned unclear = Lanes::laneBits(unclearLanes); unclear != 0; unclear &= unclear - 1) {
+        const int32_t column = i + __builtin_ctz(unclear);
+        best[column] = exactBestDirection(plan, errors, column);
+    }
+}
+
+// Count vectors of columns from i on.
+template <class Lanes, int Count>
+void bestOf(const SmoothingPlan& plan, const int32_t* errors, int32_t i, int32_t* best) {
+    using Float = typename Lanes::Float;
+    Float sums[Count][kernelDirections];
+    for (int d = 0; d < kernelDirections; ++d) {
+        Float direction[Count];
+        // a repeated direction loses every tie with the one it repeats
+        if (plan.repeats[d]) {
+            for (int v = 0; v < Count; ++v)
+                direction[v] = splat<Float>(std::numeric_limits<float>::infinity());
+        } else {
+            roughError<Lanes, Count>(plan, errors + i, d, direction);
+        }
+        for (int v = 0; v < Count; ++v)
+            sums[v][d] = direction[v];
+    }
+    for (int v = 0; v < Count; ++v)
+        choose<Lanes>(plan, errors, sums[v], i + Lanes::columns * v, best);
+}
+
+// Columns from i on, Count vectors at a time while they last, then half as many.
+template <class Lanes, int Count>
+void bestDirectionsFrom(const SmoothingPlan& plan, const int32_t* errors, int32_t i, int32_t count, int32_t* best) {
+    constexpr int32_t columns = Lanes::columns;
+    for (; i + (Count - 1) * columns < count; i += Count * columns)
+        bestOf<Lanes, Count>(plan, errors, i, best);
+    if constexpr (Count > 1)
+        bestDirectionsFrom<Lanes, Count / 2>(plan, errors, i, count, best);
+}
+
+template <class Lanes>
+void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
+    bestDirectionsFrom<Lanes, searchColumns / Lanes::columns>(plan, errors, 0, count, best);
+}
+
+}  // namespace wideKernels
+}  // namespace
