@@ -107,6 +107,7 @@ bool ImageOutput::fail(const std::string& reason) {
 
 bool ImageOutput::open(const std::string& path, const Image& description, const WriteSettings& settings) {
     path_ = path;
+    description_ = description;
     if (!writableName(path, error_))
         return false;
     std::string reason;
@@ -136,7 +137,8 @@ bool readImage(const std::string& path, Image& image, std::string& error) {
     if (!reader)
         return false;
     const Image& description = reader->description();
-    if (!allocateImage(image, description.width, description.height, description.channels, error)) {
+    if (!allocateImage(image, description.width, description.height, description.channels, error,
+                       description.sampleBytes)) {
         error = path + ": " + error;
         return false;
     }
