@@ -72,7 +72,7 @@ TEST(ImageFile, RefusesBrokenAndUnsupportedFilesWithAReason) {
     };
     const Case cases[] = {
         {"samples of another maxval", "P6\n1 1\n1023\n\1\2\3\4\5\6", "maxval 1023"},
-        {"short 16-bit raster", "P6\n2 1\n65535\n\1\2\3\4\5\6\7\10\11", "truncated"},
+        {"short 16-bit raster", "P6\n2 1\n65535\n\1\2\3\4\5\6\7\10\11", "header declares 2 x 1 pixels"},
         {"short raster", "P6\n2 2\n255\nabcde", "truncated"},
         {"too wide", "P7\nWIDTH 40000\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n", "32767"},
         {"CMYK tuples", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\nabcd", "RGB_ALPHA"},
