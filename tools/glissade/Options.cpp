@@ -55,7 +55,8 @@ bool takeOption(const std::string& name, const char* value, Options& options, st
         // 16-bit outputs follow from 16-bit inputs: only the reduction is asked for
         options.eightBitOutput = std::string(value) == "8";
         if (!options.eightBitOutput)
-            error = std::string("--depth must be 8, not \"") + value + "\" (a 16-bit input gives a 16-bit output unless told)";
+            error = std::string("--depth must be 8, not \"") + value +
+                    "\" (a 16-bit input gives a 16-bit output unless told)";
         return options.eightBitOutput;
     }
     if (*value == '\0') {

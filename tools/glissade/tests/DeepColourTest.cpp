@@ -64,8 +64,10 @@ std::vector<uint16_t> storedPamSamples(const std::string& path) {
     const size_t start = bytes.find("ENDHDR\n");
     EXPECT_NE(bytes.find("MAXVAL 65535\n"), std::string::npos);
     std::vector<uint16_t> samples;
-    for (size_t i = start + 7; i + 1 < bytes.size(); i += 2)
-        samples.push_back(static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) << 8 | static_cast<uint8_t>(bytes[i + 1])));
+    for (size_t i = start + 7; i + 1 < bytes.size(); i += 2) {
+        const auto high = static_cast<uint8_t>(bytes[i]), low = static_cast<uint8_t>(bytes[i + 1]);
+        samples.push_back(static_cast<uint16_t>(high << 8 | low));
+    }
     return samples;
 }
 

@@ -287,7 +287,8 @@ TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
                                               " --radius 20");
             ASSERT_EQ(answer.exitCode, 0) << answer.messages;
             const Image smoothed = readBack(scratch.file(name));
-            EXPECT_EQ(smoothed.sampleBytes, std::string(input) == "in16.png" && std::string(name) != "out.jpg" ? 2 : 1);
+            const bool deepOutput = std::string(input) == "in16.png" && std::string(name) != "out.jpg";
+            EXPECT_EQ(smoothed.sampleBytes, deepOutput ? 2 : 1);
             EXPECT_EQ(smoothed.iccProfile, image.iccProfile);
             EXPECT_EQ(smoothed.orientation, 6);
             // TIFF keeps the orientation as a tag of its own
