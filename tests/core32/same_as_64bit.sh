@@ -17,6 +17,11 @@ convert -size 200x150 gradient:black-white -rotate 90 -resize 200x150! -depth 8 
     -define png:color-type=0 mask.png
 convert image.png \( -size 200x150 radial-gradient:white-gray20 \) -alpha off \
     -compose copy_opacity -composite -define png:color-type=6 image-alpha.png
+# 16 bits a channel: blurred at 16 bits, so that samples are not 8-bit values
+# x 257 and their two bytes differ; a mask as fine
+convert image.png -depth 16 -blur 0x0.8 -define png:bit-depth=16 -define png:color-type=2 image16.png
+convert -size 200x150 gradient:black-white -rotate 90 -resize 200x150! -depth 16 \
+    -define png:bit-depth=16 -define png:color-type=0 mask16.png
 
 same() {  # name, input, options...
     name="$1"; input="$2"; shift 2
@@ -38,5 +43,6 @@ status=0
 same rgb image.png --radius 40 || status=1
 same masked image.png --radius 60 --mask mask.png || status=1
 same alpha image-alpha.png --radius 25 || status=1
+same deep image16.png --radius 40 --mask mask16.png || status=1
 same widest image.pam --radius 127 --detail 30 --threads 1 || status=1
 exit $status

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "FileFormat.h"
 #include "ImageFile.h"
 #include "ImageRows.h"
 #include "ProgressBar.h"
@@ -77,6 +78,15 @@ bool maskFits(const Image& mask, const Image& image, std::string& error) {
     return false;
 }
 
+// The output holds what the input held at the input's depth, except where
+// the user asks for 8 bits or the file type (JPEG) has no other.
+Image outputDescriptionFor(const Image& input, const std::string& outputPath, const Options& options) {
+    Image output = input;
+    if (options.eightBitOutput || formatOfName(outputPath) == FileFormat::jpeg)
+        output.sampleBytes = 1;
+    return output;
+}
+
 std::string messageFor(StreamOutcome outcome, const Job& job, const std::string& maskPath, const RowReader& image,
                        const RowReader* mask, const ImageOutput& output) {
     switch (outcome) {
@@ -114,7 +124,8 @@ bool smoothOne(const Job& job, const Options& options, std::string& error) {
         }
     }
     ImageOutput output;
-    if (!output.open(job.output, image->description(), WriteSettings{options.jpegQuality, options.threads})) {
+    if (!output.open(job.output, outputDescriptionFor(image->description(), job.output, options),
+                     WriteSettings{options.jpegQuality, options.threads})) {
         error = output.error();
         return false;
     }

@@ -9,6 +9,7 @@
 #include "JpegFile.h"
 #include "NetpbmFile.h"
 #include "PngFile.h"
+#include "ReadAhead.h"
 #include "TiffFile.h"
 
 namespace {
@@ -20,9 +21,10 @@ std::string firstBytes(FILE* file) {
     return std::string(start, got);
 }
 
-// The reader for what the name asks for; a file of another kind is refused by name.
-std::unique_ptr<RowReader> openKnownFormat(FileFormat format, const InputFile& input, std::string& error) {
-    const FileFormat content = formatOfContent(firstBytes(input.file));
+// The reader for what the name asks for; a file whose content is of another
+// kind is refused by name.
+std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content, const InputFile& input,
+                                           std::string& error) {
     if (format == FileFormat::unknown)
         format = content;
     const bool matches = content == format || (isNetpbm(format) && isNetpbm(content));
@@ -84,9 +86,10 @@ std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error
         return nullptr;
     }
     const InputFile input{file, static_cast<uint64_t>(status.st_size)};
+    const FileFormat content = formatOfContent(firstBytes(file));
     std::unique_ptr<RowReader> reader;
     try {
-        reader = openKnownFormat(formatOfName(path), input, error);
+        reader = openKnownFormat(formatOfName(path), content, input, error);
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read the file";
     }
@@ -96,6 +99,10 @@ std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error
         return nullptr;
     }
     reader->takeFile(file);
+    // decoding a compressed file takes long enough to be worth a thread beside
+    // the smoothing; netpbm rows are only copied
+    if (!isNetpbm(content))
+        return readingAhead(std::move(reader));
     return reader;
 }
 
@@ -107,6 +114,7 @@ bool ImageOutput::fail(const std::string& reason) {
 
 bool ImageOutput::open(const std::string& path, const Image& description, const WriteSettings& settings) {
     path_ = path;
+    description_ = description;
     if (!writableName(path, error_))
         return false;
     std::string reason;
@@ -136,7 +144,8 @@ bool readImage(const std::string& path, Image& image, std::string& error) {
     if (!reader)
         return false;
     const Image& description = reader->description();
-    if (!allocateImage(image, description.width, description.height, description.channels, error)) {
+    if (!allocateImage(image, description.width, description.height, description.channels, error,
+                       description.sampleBytes)) {
         error = path + ": " + error;
         return false;
     }

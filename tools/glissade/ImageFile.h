@@ -39,6 +39,8 @@ public:
     // and metadata; its pixels are not used).
     bool open(const std::string& path, const Image& description, const WriteSettings& settings);
     bool writeRow(const uint8_t* row);
+    // The image the file was opened for: its rows are rowBytes() of it.
+    const Image& description() const { return description_; }
     // Writes what follows the rows and puts the file in place.
     bool commit();
     // What failed, after the file's name.
@@ -50,6 +52,7 @@ private:
     std::string path_;
     AtomicFile file_;
     std::unique_ptr<RowWriter> rows_;
+    Image description_;
     std::string error_;
 };
 

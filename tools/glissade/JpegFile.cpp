@@ -247,6 +247,10 @@ std::unique_ptr<RowWriter> startJpeg(FILE* file, const Image& description, int q
         error = "a JPEG file cannot hold the alpha channel; write a .png, .tif or .pam file to keep it";
         return nullptr;
     }
+    if (description.sampleBytes != 1) {
+        error = "a JPEG file holds 8 bits a channel only; write a .png, .tif or .pam file to keep 16";
+        return nullptr;
+    }
     auto writer = std::make_unique<JpegWriter>();
     if (!writer->start(file, description, quality)) {
         error = writer->error();

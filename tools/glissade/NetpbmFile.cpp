@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <vector>
 
 #include "AtomicFile.h"
+#include "BigEndianSamples.h"
 
 namespace {
 
 // Headers are a few lines; comments in them have no reason to run longer.
 constexpr uint64_t maxHeaderBytes = 64 * 1024;
+// The samples read and written: 8 bits, or 16 bits stored most significant byte first.
+constexpr long byteMaxval = 255;
+constexpr long deepMaxval = 65535;
 
 // The sizes and sample layout a header announces.
 struct NetpbmHeader {
@@ -131,13 +136,17 @@ public:
         description_.width = header.width;
         description_.height = header.height;
         description_.channels = header.channels;
+        description_.sampleBytes = header.maxval == deepMaxval ? 2 : 1;
     }
 
 private:
     bool readNextRow(uint8_t* row, int) override {
         const size_t bytes = static_cast<size_t>(description_.rowBytes());
-        if (std::fread(row, 1, bytes, file_) == bytes)
+        if (std::fread(row, 1, bytes, file_) == bytes) {
+            if (description_.sampleBytes == 2)
+                swapSampleOrder(row, row, bytes / 2);
             return true;
+        }
         error_ = "the file is truncated: it holds fewer pixels than its header announces";
         return false;
     }
@@ -147,10 +156,18 @@ private:
 
 class NetpbmWriter : public RowWriter {
 public:
-    NetpbmWriter(FILE* file, size_t rowBytes) : file_(file), rowBytes_(rowBytes) {}
+    NetpbmWriter(FILE* file, const Image& description)
+        : file_(file), rowBytes_(static_cast<size_t>(description.rowBytes())),
+          deepRow_(description.sampleBytes == 2 ? rowBytes_ : 0) {}
 
     bool writeText(const std::string& text) { return put(text.data(), text.size()); }
-    bool writeRow(const uint8_t* row) override { return put(row, rowBytes_); }
+    bool writeRow(const uint8_t* row) override {
+        if (deepRow_.empty())
+            return put(row, rowBytes_);
+        // the file holds 16-bit samples most significant byte first
+        swapSampleOrder(row, deepRow_.data(), rowBytes_ / 2);
+        return put(deepRow_.data(), rowBytes_);
+    }
     bool finish() override { return true; }
 
 private:
@@ -163,27 +180,30 @@ private:
 
     FILE* file_;
     size_t rowBytes_;
+    // a 16-bit row in the file's byte order; empty for 8-bit images
+    std::vector<uint8_t> deepRow_;
 };
 
 // The header for `format`, or "" with the reason when it cannot hold the image.
 std::string headerFor(FileFormat format, const Image& image, std::string& error) {
     std::ostringstream header;
+    const long maxval = image.sampleBytes == 2 ? deepMaxval : byteMaxval;
     if (format == FileFormat::pam) {
         const char* tupleType = image.channels == 1 ? "GRAYSCALE" : image.channels == 3 ? "RGB" : "RGB_ALPHA";
         header << "P7\nWIDTH " << image.width << "\nHEIGHT " << image.height << "\nDEPTH " << image.channels
-               << "\nMAXVAL 255\nTUPLTYPE " << tupleType << "\nENDHDR\n";
+               << "\nMAXVAL " << maxval << "\nTUPLTYPE " << tupleType << "\nENDHDR\n";
     } else if (format == FileFormat::ppm) {
         if (image.channels != 3) {
             error = "a PPM file holds RGB only; write a .png or .pam file to keep the alpha channel";
             return "";
         }
-        header << "P6\n" << image.width << " " << image.height << "\n255\n";
+        header << "P6\n" << image.width << " " << image.height << "\n" << maxval << "\n";
     } else {
         if (image.channels != 1) {
             error = "a PGM file holds gray images only; write a .png, .pam or .ppm file";
             return "";
         }
-        header << "P5\n" << image.width << " " << image.height << "\n255\n";
+        header << "P5\n" << image.width << " " << image.height << "\n" << maxval << "\n";
     }
     return header.str();
 }
@@ -197,15 +217,16 @@ std::unique_ptr<RowReader> openNetpbm(const InputFile& input, std::string& error
     NetpbmHeader header;
     if (!readHeader(in, header, error))
         return nullptr;
-    if (header.maxval != 255) {
+    if (header.maxval != byteMaxval && header.maxval != deepMaxval) {
         error = "samples of maxval " + std::to_string(header.maxval) +
-                " are not supported: only 8-bit samples (maxval 255), as the smoothing works on 8 bits";
+                " are not supported: only 8-bit (maxval 255) or 16-bit samples (maxval 65535)";
         return nullptr;
     }
+    const int sampleBytes = header.maxval == deepMaxval ? 2 : 1;
     const std::streamoff position = in.tellg();
     const uint64_t headerBytes = position < 0 ? input.bytes : static_cast<uint64_t>(position);
     const uint64_t pixelBytes =
-        static_cast<uint64_t>(std::max(header.width, 0)) * std::max(header.height, 0) * header.channels;
+        static_cast<uint64_t>(std::max(header.width, 0)) * std::max(header.height, 0) * header.channels * sampleBytes;
     if (!acceptDeclaredSize(header.width, header.height, pixelBytes, input.bytes - headerBytes, 1, error))
         return nullptr;
     if (std::fseek(input.file, static_cast<long>(headerBytes), SEEK_SET) != 0) {
@@ -219,7 +240,7 @@ std::unique_ptr<RowWriter> startNetpbm(FILE* file, FileFormat format, const Imag
     const std::string header = headerFor(format, description, error);
     if (header.empty())
         return nullptr;
-    auto writer = std::make_unique<NetpbmWriter>(file, static_cast<size_t>(description.rowBytes()));
+    auto writer = std::make_unique<NetpbmWriter>(file, description);
     if (!writer->writeText(header)) {
         error = writer->error();
         return nullptr;

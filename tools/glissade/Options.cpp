@@ -2,18 +2,22 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 const char* const usageText =
     "usage: glissade IN OUT --radius N [options]\n"
     "       glissade IN... --out-dir DIR --radius N [options]\n"
-    "  IN      an 8-bit RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm\n"
+    "  IN      an RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm; 8 or 16 bits\n"
+    "          a channel (JPEG: 8)\n"
     "  OUT     the smoothed image; its type follows the extension: .jpg/.jpeg,\n"
-    "          .tif/.tiff, .png, .pam or .ppm\n"
+    "          .tif/.tiff, .png, .pam or .ppm; 16 bits a channel from a 16-bit\n"
+    "          input, except JPEG, which is always written with 8\n"
     "  --out-dir DIR  smooth every IN into DIR, under its own name and type\n"
     "  --radius N     smoothing radius, 0 to 127\n"
     "  --detail N     detail value, 0 to 127 (default 0)\n"
     "  --mask MASK    gray selection of the image's size (PNG, TIFF, PAM or PGM):\n"
-    "                 0 keeps a pixel, 255 smooths it fully\n"
+    "                 0 keeps a pixel, 255 (65535 for 16 bits) smooths it fully\n"
+    "  --depth 8      write 8 bits a channel from a 16-bit input too\n"
     "  --quality Q    JPEG quality of the output, 1 to 100 (default 95)\n"
     "  --threads N    threads to smooth with, 1 to 64 (default: all cores)\n"
     "  --version      the program's version\n";
@@ -47,6 +51,14 @@ bool takeOption(const std::string& name, const char* value, Options& options, st
         return parseNumber("--threads", value, 1, mostThreads, options.threads, error);
     if (name == "--quality")
         return parseNumber("--quality", value, 1, bestQuality, options.jpegQuality, error);
+    if (name == "--depth") {
+        // 16-bit outputs follow from 16-bit inputs: only the reduction is asked for
+        options.eightBitOutput = std::string(value) == "8";
+        if (!options.eightBitOutput)
+            error = std::string("--depth must be 8, not \"") + value +
+                    "\" (a 16-bit input gives a 16-bit output unless told)";
+        return options.eightBitOutput;
+    }
     if (*value == '\0') {
         error = name + " needs a file or folder name";
         return false;
@@ -57,7 +69,7 @@ bool takeOption(const std::string& name, const char* value, Options& options, st
 
 bool isValueOption(const std::string& argument) {
     return argument == "--radius" || argument == "--detail" || argument == "--mask" || argument == "--threads" ||
-           argument == "--quality" || argument == "--out-dir";
+           argument == "--quality" || argument == "--out-dir" || argument == "--depth";
 }
 
 // Without --out-dir the last of two names is the output.

@@ -16,6 +16,8 @@ struct Options {
     // 0: all the processor's cores.
     int threads = 0;
     int jpegQuality = 95;
+    // --depth 8: 8-bit outputs from 16-bit inputs too.
+    bool eightBitOutput = false;
     bool help = false;
     bool version = false;
 };

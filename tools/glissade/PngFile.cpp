@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "BigEndianSamples.h"
 #include "ExifOrientation.h"
 #include "PngBands.h"
 
@@ -57,7 +58,8 @@ struct PngHeader {
     size_t storedRowBytes;
 };
 
-// Reads the header and, for an 8-bit image, sets up the expansion to whole bytes.
+// Reads the header and sets up the expansion of small samples to whole bytes
+// and 16-bit samples to the machine's byte order.
 bool readPngHeader(png_structp png, png_infop info, FILE* file, PngHeader& header) {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -68,8 +70,8 @@ bool readPngHeader(png_structp png, png_infop info, FILE* file, PngHeader& heade
     header.bitDepth = png_get_bit_depth(png, info);
     header.colorType = png_get_color_type(png, info);
     header.storedRowBytes = png_get_rowbytes(png, info);
-    if (header.bitDepth == 16)
-        return true;
+    if (header.bitDepth == 16 && !machineIsBigEndian)
+        png_set_swap(png);
     if (header.colorType == PNG_COLOR_TYPE_PALETTE) {
         png_set_palette_to_rgb(png);
         if (png_get_valid(png, info, PNG_INFO_tRNS))
@@ -110,10 +112,6 @@ void writeMetadata(png_structp png, png_infop info, const Image& image, const st
 
 // Checks what the header says before anything of its size is allocated.
 bool acceptHeader(const PngHeader& header, uint64_t fileBytes, std::string& error) {
-    if (header.bitDepth == 16) {
-        error = "16-bit PNG images are not supported; save it with 8 bits per channel";
-        return false;
-    }
     if (header.colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
         error = "gray PNG images with alpha are not supported";
         return false;
@@ -167,6 +165,7 @@ public:
         description_.width = static_cast<int>(header.width);
         description_.height = static_cast<int>(header.height);
         description_.channels = header.channels;
+        description_.sampleBytes = header.bitDepth == 16 ? 2 : 1;
         readMetadata(png_, info_, description_);
         if (png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE && !readWhole(error))
             return false;
@@ -180,7 +179,8 @@ private:
 
     // Every pass of an interlaced file covers the whole image.
     bool readWhole(std::string& error) {
-        if (!allocateImage(whole_, description_.width, description_.height, description_.channels, error))
+        if (!allocateImage(whole_, description_.width, description_.height, description_.channels, error,
+                           description_.sampleBytes))
             return false;
         std::vector<png_bytep> rows(whole_.height);
         for (int y = 0; y < whole_.height; ++y)
@@ -227,7 +227,7 @@ bool writePngHeader(png_structp png, png_infop info, FILE* file, const Image& im
     const int colorType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
                           : image.channels == 3 ? PNG_COLOR_TYPE_RGB
                                                 : PNG_COLOR_TYPE_RGB_ALPHA;
-    png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, image.width, image.height, 8 * image.sampleBytes, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     writeMetadata(png, info, image, exif);
     png_write_info(png, info);
@@ -246,7 +246,8 @@ class PngWriter : public RowWriter {
 public:
     PngWriter(const Image& description, const PngCompression& compression)
         : compressor_(description.rowBytes(), description.height, bandsFor(description, compression.threads),
-                      compression.level, compression.strategy) {
+                      compression.level, compression.strategy),
+          deepRow_(description.sampleBytes == 2 ? static_cast<size_t>(description.rowBytes()) : 0) {
         png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning);
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
     }
@@ -260,6 +261,11 @@ public:
     }
 
     bool writeRow(const uint8_t* row) override {
+        if (!deepRow_.empty()) {
+            // the file holds 16-bit samples most significant byte first
+            swapSampleOrder(row, deepRow_.data(), deepRow_.size() / 2);
+            row = deepRow_.data();
+        }
         if (!compressor_.addRow(row)) {
             error_ = "not enough memory to compress the image";
             return false;
@@ -294,6 +300,8 @@ private:
     }
 
     PngRowCompressor compressor_;
+    // a 16-bit row in the file's byte order; empty for 8-bit images
+    std::vector<uint8_t> deepRow_;
     PngErrorText pngError_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

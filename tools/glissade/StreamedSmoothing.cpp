@@ -73,8 +73,8 @@ private:
 
 // The run the plug-in's final run makes of the host's image: the whole image
 // at 100%, the kernel keyed on the radius, the detail squared and the size.
-SmoothingRun finalRunOf(const Image& description, bool withMask, KernelTable& kernel, EngineThreads& threads,
-                        const SmoothSettings& settings) {
+SmoothingRun finalRunOf(const Image& description, const Image* mask, const Image& result, KernelTable& kernel,
+                        EngineThreads& threads, const SmoothSettings& settings) {
     kernel.prepare(radiusTermOf(settings.radius), settings.detail * settings.detail, description.width,
                    description.height);
     SmoothingRun run;
@@ -82,8 +82,11 @@ SmoothingRun finalRunOf(const Image& description, bool withMask, KernelTable& ke
     run.width = description.width;
     run.height = description.height;
     run.sourceRowBytes = description.rowBytes();
-    run.maskRowBytes = withMask ? description.width : 0;
-    run.destinationRowBytes = description.rowBytes();
+    run.sourceSampleBytes = description.sampleBytes;
+    run.maskRowBytes = mask ? mask->rowBytes() : 0;
+    run.maskSampleBytes = mask ? mask->sampleBytes : 1;
+    run.destinationRowBytes = result.rowBytes();
+    run.destinationSampleBytes = result.sampleBytes;
     run.kernel = &kernel;
     run.threads = &threads;
     return run;
@@ -94,7 +97,8 @@ StreamOutcome stream(RowReader& image, RowReader* mask, ImageOutput& output, con
     const Image& description = image.description();
     const auto kernel = std::make_unique<KernelTable>();
     EngineThreads threads(settings.threads);
-    SmoothingRun run = finalRunOf(description, mask != nullptr, *kernel, threads, settings);
+    const Image* maskDescription = mask ? &mask->description() : nullptr;
+    SmoothingRun run = finalRunOf(description, maskDescription, output.description(), *kernel, threads, settings);
     const BandLayout layout = bandLayoutOf(run);
     if (layout.values == 0)
         return StreamOutcome::outOfMemory;
@@ -103,8 +107,8 @@ StreamOutcome stream(RowReader& image, RowReader* mask, ImageOutput& output, con
     const int sourceRows = std::min(layout.sourceRows, description.height);
     RollingRows source(sourceRows, description.rowBytes());
     std::unique_ptr<RollingRows> maskRows =
-        mask ? std::make_unique<RollingRows>(sourceRows, description.width) : nullptr;
-    RollingRows destination(std::min(layout.destinationRows, description.height), description.rowBytes());
+        mask ? std::make_unique<RollingRows>(sourceRows, run.maskRowBytes) : nullptr;
+    RollingRows destination(std::min(layout.destinationRows, description.height), run.destinationRowBytes);
     run.source = source.data();
     run.sourceRows = source.rows();
     run.mask = maskRows ? maskRows->data() : nullptr;

@@ -11,7 +11,8 @@
 enum class StreamOutcome { smoothed, imageUnreadable, maskUnreadable, outputUnwritable, outOfMemory };
 
 // `image` (RGB or RGBA) and `mask` (gray, of the image's size, or null) are
-// read from their first row on; every row of the result goes to `output`,
-// which is left uncommitted. `progress` (or null) hears of the rows done.
+// read from their first row on, 8 or 16 bits a sample each; every row of the
+// result goes to `output` at the depth it was opened for, and it is left
+// uncommitted. `progress` (or null) hears of the rows done.
 StreamOutcome smoothStreaming(RowReader& image, RowReader* mask, ImageOutput& output, const SmoothSettings& settings,
                               ProgressProc progress);

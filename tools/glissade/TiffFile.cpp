@@ -103,10 +103,8 @@ bool hasAssociatedAlpha(TIFF* tiff) {
 
 // Says why the image cannot be read here, or "" when it can.
 std::string unsupportedLayout(TIFF* tiff, const TiffLayout& layout) {
-    if (layout.bitsPerSample == 16)
-        return "16-bit TIFF images are not supported; save it with 8 bits per channel";
-    if (layout.bitsPerSample != 8)
-        return std::to_string(layout.bitsPerSample) + "-bit TIFF samples are not supported; 8 bits are needed";
+    if (layout.bitsPerSample != 8 && layout.bitsPerSample != 16)
+        return std::to_string(layout.bitsPerSample) + "-bit TIFF samples are not supported; 8 or 16 bits are needed";
     const bool gray = layout.photometric == PHOTOMETRIC_MINISBLACK && layout.samples == 1;
     const bool colour = layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4);
     if (!gray && !colour)
@@ -163,13 +161,17 @@ public:
             return false;
         const int width = static_cast<int>(std::min<uint32_t>(layout.width, INT32_MAX));
         const int height = static_cast<int>(std::min<uint32_t>(layout.height, INT32_MAX));
-        const uint64_t pixelBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * layout.samples;
+        const int sampleBytes = layout.bitsPerSample / 8;
+        const uint64_t pixelBytes =
+            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * layout.samples * sampleBytes;
         if (!acceptDeclaredSize(width, height, pixelBytes, storedBytes(tiff_, input.bytes),
                                 mostBytesPerStoredByte(layout.compression), error))
             return false;
         description_.width = width;
         description_.height = height;
         description_.channels = layout.samples;
+        // libtiff hands 16-bit samples over in the machine's byte order
+        description_.sampleBytes = sampleBytes;
         readMetadata(tiff_, description_);
         if (!(TIFFIsTiled(tiff_) ? prepareTiles(error) : TIFFScanlineSize64(tiff_) == rowBytes())) {
             if (error.empty())
@@ -181,12 +183,13 @@ public:
 
 private:
     uint64_t rowBytes() const { return static_cast<uint64_t>(description_.rowBytes()); }
+    size_t pixelBytes() const { return static_cast<size_t>(description_.channels) * description_.sampleBytes; }
     std::string unreadable() const { return message_.after("the TIFF image data cannot be read"); }
 
     bool prepareTiles(std::string& error) {
         TIFFGetField(tiff_, TIFFTAG_TILEWIDTH, &tileWidth_);
         TIFFGetField(tiff_, TIFFTAG_TILELENGTH, &tileHeight_);
-        const uint64_t tileRowBytes = static_cast<uint64_t>(tileWidth_) * description_.channels;
+        const uint64_t tileRowBytes = static_cast<uint64_t>(tileWidth_) * pixelBytes();
         if (tileWidth_ == 0 || tileHeight_ == 0 || TIFFTileSize64(tiff_) != tileRowBytes * tileHeight_)
             return false;
         const uint32_t bandHeight = std::min<uint32_t>(tileHeight_, description_.height);
@@ -202,15 +205,15 @@ private:
 
     // The rows of the tiles that hold row `top` onwards, all across the image.
     bool readTileRow(uint32_t top) {
-        const size_t tileRowBytes = static_cast<size_t>(tileWidth_) * description_.channels;
+        const size_t tileRowBytes = static_cast<size_t>(tileWidth_) * pixelBytes();
         const size_t rows = std::min<size_t>(tileHeight_, description_.height - top);
         for (uint32_t left = 0; left < static_cast<uint32_t>(description_.width); left += tileWidth_) {
             if (TIFFReadTile(tiff_, tile_.data(), left, top, 0, 0) < 0)
                 return false;
-            const size_t bytes = std::min<size_t>(tileWidth_, description_.width - left) * description_.channels;
+            const size_t bytes = std::min<size_t>(tileWidth_, description_.width - left) * pixelBytes();
             for (size_t y = 0; y < rows; ++y)
                 std::copy_n(tile_.data() + y * tileRowBytes, bytes,
-                            tileBand_.data() + y * rowBytes() + left * description_.channels);
+                            tileBand_.data() + y * rowBytes() + left * pixelBytes());
         }
         return true;
     }
@@ -245,7 +248,7 @@ void writeFields(TIFF* tiff, const Image& image) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(image.channels));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(8));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(8 * image.sampleBytes));
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, image.channels == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     // the fast Deflate level, with the difference to the left neighbour, as for PNG

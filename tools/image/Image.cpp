@@ -23,14 +23,15 @@ bool supportedSize(int width, int height, std::string& error) {
 
 }  // namespace
 
-bool allocateImage(Image& image, int width, int height, int channels, std::string& error) {
+bool allocateImage(Image& image, int width, int height, int channels, std::string& error, int sampleBytes) {
     if (!supportedSize(width, height, error))
         return false;
     image.width = width;
     image.height = height;
     image.channels = channels;
+    image.sampleBytes = sampleBytes;
     try {
-        image.pixels.assign(static_cast<size_t>(width) * height * channels, 0);
+        image.pixels.assign(static_cast<size_t>(width) * height * channels * sampleBytes, 0);
     } catch (const std::bad_alloc&) {
         error = "not enough memory for the image";
         return false;

@@ -5,6 +5,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,7 +71,8 @@ TEST(ImageFile, RefusesBrokenAndUnsupportedFilesWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"16-bit samples", "P6\n1 1\n65535\n\1\2\3\4\5\6", "maxval 255"},
+        {"samples of another maxval", "P6\n1 1\n1023\n\1\2\3\4\5\6", "maxval 1023"},
+        {"short 16-bit raster", "P6\n2 1\n65535\n\1\2\3\4\5\6\7\10\11", "header declares 2 x 1 pixels"},
         {"short raster", "P6\n2 2\n255\nabcde", "truncated"},
         {"too wide", "P7\nWIDTH 40000\nHEIGHT 1\nDEPTH 3\nMAXVAL 255\nTUPLTYPE RGB\nENDHDR\n", "32767"},
         {"CMYK tuples", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE CMYK\nENDHDR\nabcd", "RGB_ALPHA"},
@@ -110,21 +112,46 @@ void writeSimplePng(const std::string& path, png_uint_32 format, const void* pix
     ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colormap)) << image.message;
 }
 
-TEST(ImageFile, ExpandsPalettePngAndRefusesSixteenBits) {
+std::vector<uint16_t> deepSamplesOf(const Image& image) {
+    std::vector<uint16_t> samples(image.pixels.size() / 2);
+    std::memcpy(samples.data(), image.pixels.data(), samples.size() * 2);
+    return samples;
+}
+
+// 16-bit files from other writers (libpng's and libtiff's own) come in with
+// their samples in the machine's order: values whose two bytes differ show a
+// byte order mistaken.
+TEST(ImageFile, ExpandsPalettePngAndReadsOtherWritersSixteenBitFiles) {
     ScratchFolder scratch;
     const uint8_t colormap[] = {10, 20, 30, 200, 150, 100};
     const uint8_t indices[] = {0, 1, 1, 0};
     writeSimplePng(scratch.file("palette.png"), PNG_FORMAT_RGB_COLORMAP, indices, colormap, 2);
-    const uint16_t deep[12] = {};
-    writeSimplePng(scratch.file("deep.png"), PNG_FORMAT_LINEAR_RGB, deep, nullptr, 0);
+    const std::vector<uint16_t> deep = {0x1234, 0xFEDC, 0x00FF, 0xFF00, 1, 65535, 0x8001, 0x7FFE, 300, 40000, 2, 3};
+    writeSimplePng(scratch.file("deep.png"), PNG_FORMAT_LINEAR_RGB, deep.data(), nullptr, 0);
+    TIFF* tiff = TIFFOpen(scratch.file("deep.tif").c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(3));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(16));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    for (uint32_t y = 0; y < 2; ++y)
+        TIFFWriteScanline(tiff, const_cast<uint16_t*>(deep.data() + 6 * y), y, 0);
+    TIFFClose(tiff);
 
     Image image;
     std::string error;
     ASSERT_TRUE(readImage(scratch.file("palette.png"), image, error)) << error;
     EXPECT_EQ(image.channels, 3);
     EXPECT_EQ(image.pixels, (std::vector<uint8_t>{10, 20, 30, 200, 150, 100, 200, 150, 100, 10, 20, 30}));
-    EXPECT_FALSE(readImage(scratch.file("deep.png"), image, error));
-    EXPECT_NE(error.find("16-bit"), std::string::npos) << error;
+    for (const char* name : {"deep.png", "deep.tif"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(readImage(scratch.file(name), image, error)) << error;
+        EXPECT_EQ(image.sampleBytes, 2);
+        EXPECT_EQ(image.channels, 3);
+        EXPECT_EQ(deepSamplesOf(image), deep);
+    }
 }
 
 TEST(ImageFile, WritesOnlyWhatTheTypeCanHold) {
@@ -257,7 +284,7 @@ TEST(ImageFile, NamesTheFormatItExpectedAndWhyTheFileIsNotOne) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(3));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(16));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(12));
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     for (uint32_t y = 0; y < 2; ++y)
@@ -274,7 +301,7 @@ TEST(ImageFile, NamesTheFormatItExpectedAndWhyTheFileIsNotOne) {
         {scratch.writeBytes("empty.jpg", ""), "not a JPEG file"},
         {scratch.writeBytes("cut.jpg", jpeg.substr(0, jpeg.size() / 2)), "truncated"},
         {scratch.writeBytes("no-image.jpg", "\xFF\xD8\xFF\xD9"), "not a readable JPEG file"},
-        {scratch.file("deep.tif"), "16-bit TIFF images are not supported"},
+        {scratch.file("deep.tif"), "12-bit TIFF samples are not supported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

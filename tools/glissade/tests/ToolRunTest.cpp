@@ -266,25 +266,34 @@ TEST(GlissadeTool, AFileThatEndsOrBreaksPartWayLeavesNoOutput) {
 }
 
 // The profile and the EXIF block go from the input's header to the
-// output's, written before the first row, where the output can hold them.
+// output's, written before the first row, where the output can hold them;
+// 16-bit files as 8-bit ones.
 TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
     ScratchFolder scratch;
     Image image = noiseImage(40, 30, 3, 5);
     image.iccProfile = smallIccProfile();
     image.exif = exifWithOrientation(6) + "maker notes";
     image.orientation = 6;
+    Image deep = image;
+    deep.sampleBytes = 2;
+    deep.pixels.resize(image.pixels.size() * 2, 100);
     std::string error;
     ASSERT_TRUE(writeImage(scratch.file("in.jpg"), image, error)) << error;
-    for (const char* name : {"out.png", "out.jpg", "out.tif"}) {
-        SCOPED_TRACE(name);
-        const ToolAnswer answer = runTool(quoted(scratch.file("in.jpg")) + " " + quoted(scratch.file(name)) +
-                                          " --radius 20");
-        ASSERT_EQ(answer.exitCode, 0) << answer.messages;
-        const Image smoothed = readBack(scratch.file(name));
-        EXPECT_EQ(smoothed.iccProfile, image.iccProfile);
-        EXPECT_EQ(smoothed.orientation, 6);
-        // TIFF keeps the orientation as a tag of its own
-        EXPECT_EQ(smoothed.exif, std::string(name) == "out.tif" ? std::string() : image.exif);
+    ASSERT_TRUE(writeImage(scratch.file("in16.png"), deep, error)) << error;
+    for (const char* input : {"in.jpg", "in16.png"}) {
+        for (const char* name : {"out.png", "out.jpg", "out.tif"}) {
+            SCOPED_TRACE(std::string(input) + " to " + name);
+            const ToolAnswer answer = runTool(quoted(scratch.file(input)) + " " + quoted(scratch.file(name)) +
+                                              " --radius 20");
+            ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+            const Image smoothed = readBack(scratch.file(name));
+            const bool deepOutput = std::string(input) == "in16.png" && std::string(name) != "out.jpg";
+            EXPECT_EQ(smoothed.sampleBytes, deepOutput ? 2 : 1);
+            EXPECT_EQ(smoothed.iccProfile, image.iccProfile);
+            EXPECT_EQ(smoothed.orientation, 6);
+            // TIFF keeps the orientation as a tag of its own
+            EXPECT_EQ(smoothed.exif, std::string(name) == "out.tif" ? std::string() : image.exif);
+        }
     }
 }
 
