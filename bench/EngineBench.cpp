@@ -71,11 +71,12 @@ Timing timed(const Run& run) {
     return {elapsed.count(), ok};
 }
 
-// The best of a few runs of a short case, one run of a long one.
+// The best of a few runs: seven of a short case, three of a long one, whose
+// first run also pays for starting threads and touching fresh pages.
 template <typename Run>
 Timing bestOf(const Run& run, const Image& image) {
     Timing best = timed(run);
-    for (int repeat = image.width * image.height < 1000000 ? 6 : 0; repeat > 0 && best.ok; --repeat) {
+    for (int repeat = image.width * image.height < 1000000 ? 6 : 2; repeat > 0 && best.ok; --repeat) {
         const Timing again = timed(run);
         if (again.seconds < best.seconds)
             best = again;
@@ -122,7 +123,7 @@ void printRatio(double numerator, double denominator, int width, int decimals) {
 void printHeader(bool quick) {
     const char* fastest = kernelLevelName(fastestKernelLevel());
     std::printf("milliseconds a run: %dx%d as the dialog's preview drives it (%d-row chunks, working buffers\n"
-                "kept, best of 7 runs), %dx%d as the final run (%d-row chunks, one run)\n",
+                "kept, best of 7 runs), %dx%d as the final run (%d-row chunks, best of 3 runs)\n",
                 previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows);
     std::printf("  plain       the per-pixel engine%s\n",
                 quick ? " (left out at the large size, where every form is held to the portable one)" : "");
