@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/RollingRows.h"
 #include "plugin/engine/RowPasses.h"
 #include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingPass.h"
@@ -31,7 +32,8 @@ public:
 
 private:
     int16_t* rollingRow(int buffer, int32_t y) const {
-        return rows_ + (static_cast<size_t>(buffer) * layout_.ringRows + y % layout_.ringRows) * run_.width * 3;
+        const size_t slot = static_cast<size_t>(buffer) * layout_.ringRows + rollingSlot(y, layout_.ringRows);
+        return rows_ + slot * run_.width * 3;
     }
     // How far `pass` may have gone once the fetch has taken in `fetched` rows:
     // each smoothing pass stays the reach behind the one before it.
@@ -58,9 +60,7 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
     : run_(run), layout_(layout), rows_(rows) {
     const SmoothingPlan& plan = run.kernel->plan();
     // a round of the helpers smooths one band
-    const double samples =
-        static_cast<double>(run.width) * layout.bandRows * (plan.offsets.size() + plan.reach * 2);
-    helpers_ = run.width < 2 * kernelGroup ? nullptr : helpersFor(run, samples);
+    helpers_ = smoothingHelpersFor(run, plan, layout.bandRows);
     threads_ = helpers_ ? helpers_->threadCount() : 1;
     const size_t scratchCount = static_cast<size_t>(smoothingStages) * threads_;
     if (run.threads) {
@@ -129,15 +129,7 @@ void BandRun::fetch(int32_t firstRow, int32_t endRow) {
 }
 
 void BandRun::smooth(int stage, int32_t firstRow, int32_t endRow) {
-    if (!helpers_) {
-        smoothBand(work_[stage], scratchOf(stage, 0), firstRow, endRow, {0, run_.width});
-        return;
-    }
-    helpers_->runOnAll([&](int thread) {
-        const ColumnStrip strip = stripOf(run_.width, thread, threads_);
-        if (strip.first < strip.end)
-            smoothBand(work_[stage], scratchOf(stage, thread), firstRow, endRow, strip);
-    });
+    smoothInStrips(helpers_, work_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
 }
 
 void BandRun::store(int32_t firstRow, int32_t endRow) {

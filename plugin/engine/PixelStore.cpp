@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "plugin/engine/RollingRows.h"
 #include "plugin/engine/SmoothingRun.h"
 
 namespace {
@@ -29,8 +30,7 @@ void writePixel(const SmoothingRun& run, int32_t y, int32_t x, const uint8_t val
 
 // The slot of the source's row behind region row y.
 ptrdiff_t sourceSlot(const SmoothingRun& run, int32_t y) {
-    const int32_t row = y + run.originY;
-    return run.sourceRows > 0 ? row % run.sourceRows : row;
+    return rollingSlot(y + run.originY, run.sourceRows);
 }
 
 }  // namespace
@@ -45,8 +45,7 @@ ptrdiff_t maskRowOffset(const SmoothingRun& run, int32_t y) {
 }
 
 uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y) {
-    const int32_t slot = run.destinationRows > 0 ? y % run.destinationRows : y;
-    return run.destination + static_cast<ptrdiff_t>(slot) * run.destinationRowBytes;
+    return run.destination + static_cast<ptrdiff_t>(rollingSlot(y, run.destinationRows)) * run.destinationRowBytes;
 }
 
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x) {

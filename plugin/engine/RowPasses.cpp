@@ -90,24 +90,14 @@ void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32
     const SmoothingPlan& plan = run.kernel->plan();
     const SmoothingWork work = {&plan, &rowKernelsFor(run.kernelLevel), from, to, run.kernel->width,
                                 run.kernel->height};
-    const int32_t rows = endRow - firstRow;
-    const double samples = static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2);
     // each thread keeps to its strip of columns for the whole pass, so the
     // rows its window holds serve its next range of rows too
-    RowWorkers* helpers = run.width < 2 * kernelGroup ? nullptr : helpersFor(run, samples);
+    RowWorkers* helpers = smoothingHelpersFor(run, plan, endRow - firstRow);
     const int threads = helpers ? helpers->threadCount() : 1;
     // without the run's threads, scratch rows last only this call
     std::vector<RowScratch> local(run.threads ? 0 : 1);
     std::vector<RowScratch>& scratch = run.threads ? run.threads->scratch(threads) : local;
-    if (!helpers) {
-        smoothBand(work, scratch[0], firstRow, endRow, {0, run.width});
-        return;
-    }
-    helpers->runOnAll([&](int thread) {
-        const ColumnStrip strip = stripOf(run.width, thread, threads);
-        if (strip.first < strip.end)
-            smoothBand(work, scratch[thread], firstRow, endRow, strip);
-    });
+    smoothInStrips(helpers, work, scratch.data(), firstRow, endRow, run.width);
 }
 
 void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {

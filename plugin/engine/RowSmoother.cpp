@@ -1,5 +1,6 @@
 #include "RowSmoother.h"
 
+#include "plugin/engine/RollingRows.h"
 #include "plugin/engine/WorkPixel.h"
 
 namespace {
@@ -7,8 +8,8 @@ namespace {
 void smoothRow(const SmoothingWork& work, RowScratch& scratch, int32_t y, ColumnStrip strip) {
     const SmoothingPlan& plan = *work.plan;
     // x0 counts from the strip's first column, as the window does
-    const int32_t slot = work.toRows > 0 ? y % work.toRows : y;
-    int16_t* target = work.to + (static_cast<size_t>(slot) * work.width + strip.first) * workChannels;
+    int16_t* target =
+        work.to + (static_cast<size_t>(rollingSlot(y, work.toRows)) * work.width + strip.first) * workChannels;
     const int32_t width = strip.end - strip.first;
     for (int32_t x0 = 0; x0 < width; x0 += chunkColumns) {
         const int32_t columns = width - x0 < chunkColumns ? width - x0 : chunkColumns;

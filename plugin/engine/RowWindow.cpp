@@ -1,6 +1,7 @@
 #include "RowWindow.h"
 
 #include "plugin/engine/Clamp.h"
+#include "plugin/engine/RollingRows.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ bool RowWindow::has(const WindowShape& shape) const {
 }
 
 void RowWindow::loadRow(int32_t row) {
-    const int32_t slot = shape_.bufferRows > 0 ? row % shape_.bufferRows : row;
-    const int16_t* pixels = shape_.buffer + static_cast<size_t>(slot) * shape_.width * 3;
+    const int16_t* pixels =
+        shape_.buffer + static_cast<size_t>(rollingSlot(row, shape_.bufferRows)) * shape_.width * 3;
     int16_t* redGreen = slotOf(row);
     int16_t* blue = redGreen + 2 * paddedWidth_;
     int16_t* whole = blue + 2 * paddedWidth_;

@@ -45,6 +45,30 @@ inline RowWorkers* helpersFor(const SmoothingRun& run, double work) {
     return run.threads->workers();
 }
 
+// The helpers to smooth `rows` rows of the run's region with, or null: the
+// strips are whole groups of kernel columns, and each must be worth a thread.
+inline RowWorkers* smoothingHelpersFor(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
+    if (run.width < 2 * kernelGroup)
+        return nullptr;
+    return helpersFor(run, static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2));
+}
+
+// Smooths rows firstRow up to endRow: alone in every column, or each thread
+// t in its strip of columns with scratch[t].
+inline void smoothInStrips(RowWorkers* helpers, const SmoothingWork& work, RowScratch* scratch, int32_t firstRow,
+                           int32_t endRow, int32_t width) {
+    if (!helpers) {
+        smoothBand(work, scratch[0], firstRow, endRow, {0, width});
+        return;
+    }
+    const int threads = helpers->threadCount();
+    helpers->runOnAll([&](int thread) {
+        const ColumnStrip strip = stripOf(width, thread, threads);
+        if (strip.first < strip.end)
+            smoothBand(work, scratch[thread], firstRow, endRow, strip);
+    });
+}
+
 // Calls task(band, thread) for every thread's band of the rows.
 template <typename BandTask>
 void inBands(RowWorkers* helpers, int32_t firstRow, int32_t endRow, const BandTask& task) {
