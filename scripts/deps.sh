@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="cmake make g++ googletest libbenchmark-dev libpng-dev pkg-config
-libjpeg62-turbo-dev libtiff-dev zip
+libjpeg62-turbo-dev libtiff-dev libexif-dev zip
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 wine64 xvfb xauth x11-apps imagemagick icoutils python3 python3-pefile fp-utils-3.2.2
@@ -42,5 +42,5 @@ install_missing $PACKAGES "$@"
 if scripts/runs-32bit-code; then
     install_missing wine32:i386
 else
-    install_missing qemu-user g++-multilib libpng-dev:i386 zlib1g-dev:i386 libjpeg-dev:i386 libtiff-dev:i386
+    install_missing qemu-user g++-multilib libpng-dev:i386 zlib1g-dev:i386 libjpeg-dev:i386 libtiff-dev:i386 libexif-dev:i386
 fi

@@ -1,33 +1,21 @@
 #include "ExifOrientation.h"
 
+#include <libexif/exif-data.h>
+
+#include <climits>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
 constexpr uint16_t orientationTag = 0x0112;
 constexpr uint16_t shortType = 3;
-constexpr size_t entryBytes = 12;
+// what libexif looks for in front of the TIFF header
+const char exifStart[] = "Exif\0\0";
+constexpr size_t exifStartBytes = 6;
 
-class ExifReader {
-public:
-    explicit ExifReader(const std::string& bytes) : bytes(bytes), bigEndian(bytes.compare(0, 2, "MM") == 0) {}
-
-    bool valid() const { return bytes.size() >= 8 && (bigEndian || bytes.compare(0, 2, "II") == 0); }
-
-    bool number(size_t at, size_t size, uint32_t& value) const {
-        if (at > bytes.size() || size > bytes.size() - at)
-            return false;
-        value = 0;
-        for (size_t i = 0; i < size; ++i) {
-            const uint32_t byte = static_cast<uint8_t>(bytes[at + (bigEndian ? i : size - 1 - i)]);
-            value = value << 8 | byte;
-        }
-        return true;
-    }
-
-private:
-    const std::string& bytes;
-    bool bigEndian;
+struct ExifDataFree {
+    void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
 void appendBigEndian(std::string& bytes, uint32_t value, int size) {
@@ -38,22 +26,22 @@ void appendBigEndian(std::string& bytes, uint32_t value, int size) {
 }  // namespace
 
 int exifOrientation(const std::string& exif) {
-    const ExifReader reader(exif);
-    uint32_t directory = 0, entries = 0;
-    if (!reader.valid() || !reader.number(4, 4, directory) || !reader.number(directory, 2, entries))
+    if (exif.size() > UINT_MAX - exifStartBytes)
         return 0;
-    for (uint32_t i = 0; i < entries; ++i) {
-        const size_t entry = directory + 2 + i * entryBytes;
-        uint32_t tag = 0, type = 0, value = 0;
-        if (!reader.number(entry, 2, tag) || !reader.number(entry + 2, 2, type))
-            return 0;
-        if (tag != orientationTag)
-            continue;
-        if (type != shortType || !reader.number(entry + 8, 2, value) || value < 1 || value > 8)
-            return 0;
-        return static_cast<int>(value);
-    }
-    return 0;
+    const std::unique_ptr<ExifData, ExifDataFree> data(exif_data_new());
+    if (!data)
+        return 0;
+    // read the block as it is: "following the specification" would add the
+    // entries it lacks, a made-up orientation among them
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    const std::string block = std::string(exifStart, exifStartBytes) + exif;
+    exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),
+                        static_cast<unsigned int>(block.size()));
+    const ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], static_cast<ExifTag>(orientationTag));
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data || entry->size < 2)
+        return 0;
+    const ExifShort value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
+    return value >= 1 && value <= 8 ? value : 0;
 }
 
 std::string exifWithOrientation(int orientation) {

@@ -1,5 +1,6 @@
-// The orientation tag of an EXIF block: read from its first directory, or a
-// block of its own for formats that carry the orientation apart from EXIF.
+// The orientation tag of an EXIF block, read from its first directory by
+// libexif; or a block of its own for formats that carry the orientation apart
+// from EXIF.
 #pragma once
 
 #include <string>

@@ -156,12 +156,17 @@ private:
     jpeg_decompress_struct info_{};
 };
 
-// The APP1 marker's data for the image's EXIF block; empty when there is none,
-// or when it is too large for one marker and so has no place in a JPEG file.
+// The APP1 marker's data for the image's EXIF block; empty when there is none.
+// A block too large for one marker has no place in a JPEG file: the
+// orientation it says goes in a block of its own, so that the photo still
+// shows upright.
 std::string exifMarkerData(const Image& image) {
-    const std::string exif =
-        image.exif.empty() && image.orientation > 1 ? exifWithOrientation(image.orientation) : image.exif;
-    if (exif.empty() || exif.size() + exifMarkerStartBytes > largestMarkerData)
+    std::string exif = image.exif;
+    if (exif.size() + exifMarkerStartBytes > largestMarkerData)
+        exif.clear();
+    if (exif.empty() && image.orientation > 1)
+        exif = exifWithOrientation(image.orientation);
+    if (exif.empty())
         return "";
     return std::string(exifMarkerStart, exifMarkerStartBytes) + exif;
 }

@@ -100,8 +100,33 @@ void readMetadata(png_structp png, png_infop info, Image& image) {
     }
 }
 
+int colorTypeOf(const Image& image) {
+    return image.channels == 1 ? PNG_COLOR_TYPE_GRAY : image.channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+}
+
+// Whether libpng writes the profile for an image of `colorType`: it refuses
+// one it finds broken or made for another colour space, which a JPEG or TIFF
+// file carries without complaint. Such a profile is left out rather than the
+// whole file failed.
+bool pngTakesProfile(const std::string& profile, int colorType) {
+    PngErrorText error;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, ignorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool takes = false;
+    // a refusal is an error, as it would be in the file's own write
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_set_IHDR(png, info, 1, 1, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(profile.data()), static_cast<png_uint_32>(profile.size()));
+        takes = png_get_valid(png, info, PNG_INFO_iCCP) != 0;
+    }
+    png_destroy_write_struct(&png, &info);
+    return takes;
+}
+
 void writeMetadata(png_structp png, png_infop info, const Image& image, const std::string& exif) {
-    if (!image.iccProfile.empty())
+    if (!image.iccProfile.empty() && pngTakesProfile(image.iccProfile, colorTypeOf(image)))
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
                      reinterpret_cast<png_const_bytep>(image.iccProfile.data()),
                      static_cast<png_uint_32>(image.iccProfile.size()));
@@ -224,10 +249,7 @@ bool writePngHeader(png_structp png, png_infop info, FILE* file, const Image& im
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, file, writeData, flushData);
-    const int colorType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
-                          : image.channels == 3 ? PNG_COLOR_TYPE_RGB
-                                                : PNG_COLOR_TYPE_RGB_ALPHA;
-    png_set_IHDR(png, info, image.width, image.height, 8 * image.sampleBytes, colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, image.width, image.height, 8 * image.sampleBytes, colorTypeOf(image), PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     writeMetadata(png, info, image, exif);
     png_write_info(png, info);

@@ -268,6 +268,35 @@ TEST(ImageFile, CarriesProfileAndExifWhereTheFormatHoldsThem) {
     }
 }
 
+// Metadata a file of another format carried in that the format written
+// cannot take as it is: the image is still written, with what can be kept.
+TEST(ImageFile, WritesTheImageWhenItsMetadataCannotBeCarriedWhole) {
+    ScratchFolder scratch;
+    std::string error;
+    Image image = noiseImage(8, 4, 3, 1);
+    // larger than one JPEG marker holds, from a PNG or TIFF file
+    image.exif = exifWithOrientation(6) + std::string(70000, 'n');
+    image.orientation = 6;
+    ASSERT_TRUE(writeImage(scratch.file("large-exif.jpg"), image, error)) << error;
+    Image read;
+    ASSERT_TRUE(readImage(scratch.file("large-exif.jpg"), read, error)) << error;
+    EXPECT_EQ(read.orientation, 6);
+    EXPECT_EQ(read.exif, exifWithOrientation(6));
+
+    // a profile a JPEG or TIFF file holds but libpng refuses: for gray, and broken
+    Image gray = noiseImage(8, 4, 1, 1);
+    gray.iccProfile = smallIccProfile();
+    Image broken = noiseImage(8, 4, 3, 1);
+    broken.iccProfile = smallIccProfile();
+    broken.iccProfile[68] ^= 0x40;  // the illuminant
+    for (const Image& written : {gray, broken}) {
+        ASSERT_TRUE(writeImage(scratch.file("refused-profile.png"), written, error)) << error;
+        ASSERT_TRUE(readImage(scratch.file("refused-profile.png"), read, error)) << error;
+        EXPECT_EQ(read.iccProfile, "");
+        EXPECT_EQ(read.pixels, written.pixels);
+    }
+}
+
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
