@@ -47,6 +47,13 @@ def icc_profile():
     return header + struct.pack(">I", 1) + struct.pack(">4sII", b"cprt", tag_offset, len(text)) + text
 
 
+def broken_icc_profile():
+    """The small profile with an illuminant other than D50."""
+    profile = bytearray(icc_profile())
+    profile[68] ^= 0x40
+    return bytes(profile)
+
+
 def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
@@ -154,9 +161,13 @@ def carrier_seeds():
         "png_profile_exif": seed(0, 7, 3, 1, 0, 0, 0, icc_profile(), exif_block(True, 6)),
         "png16_orientation": seed(0, 4, 2, 2, 1, 0, 8),
         "jpeg_profile_exif": seed(1, 8, 2, 1, 0, 0, 0, icc_profile(), exif_block(False, 3)),
-        "jpeg_large_exif": seed(1, 8, 2, 0, 0, 1, 0, b"", exif_block(False, 6)),
         "tiff_profile_orientation": seed(2, 4, 2, 2, 1, 0, 6, icc_profile()),
         "pam_metadata": seed(3, 2, 2, 2, 0, 0, 5, icc_profile(), exif_block(True, 5)),
+        # profiles libpng refuses, which once failed the whole PNG file
+        "regression_png_profile_not_d50": seed(0, 4, 2, 1, 0, 0, 0, broken_icc_profile()),
+        "regression_png_gray_rgb_profile": seed(0, 4, 2, 0, 1, 0, 0, icc_profile()),
+        # an EXIF block too large for one marker, which once took the orientation with it
+        "regression_jpeg_large_exif": seed(1, 8, 2, 1, 0, 1, 0, b"", exif_block(True, 6)),
     }
 
 
