@@ -124,7 +124,23 @@ def jpeg_seeds():
     }
 
 
+def with_tile_side(tiff, side):
+    """The TIFF file with its tile width and length entries set to `side`."""
+    tiff = bytearray(tiff)
+    order = "<" if tiff[:2] == b"II" else ">"
+    directory = struct.unpack(order + "I", tiff[4:8])[0]
+    entries = struct.unpack(order + "H", tiff[directory:directory + 2])[0]
+    for entry in range(directory + 2, directory + 2 + 12 * entries, 12):
+        tag, kind = struct.unpack(order + "HH", tiff[entry:entry + 4])
+        if tag in (322, 323):
+            tiff[entry + 8:entry + 12] = struct.pack(order + ("HH" if kind == 3 else "I"), *(
+                (side, 0) if kind == 3 else (side,)))
+    return bytes(tiff)
+
+
 def tiff_seeds():
+    tiled_deflate = convert_to(["-size", "20x20", "gradient:red-blue", "-depth", "8", "-compress", "Zip",
+                                "-define", "tiff:tile-geometry=16x16"], "tiles_deflate.tif")
     with tempfile.TemporaryDirectory() as folder:
         profile = os.path.join(folder, "seed.icc")
         with open(profile, "wb") as file:
@@ -138,6 +154,12 @@ def tiff_seeds():
             "rgb16.tif": convert_to(GRADIENT + ["-depth", "16", "-compress", "None"], "rgb16.tif"),
             "tiles.tif": convert_to(["-size", "20x20", "gradient:red-blue", "-depth", "8", "-compress", "None",
                                      "-define", "tiff:tile-geometry=16x16"], "tiles.tif"),
+            "tiles_deflate.tif": tiled_deflate,
+            "tiles16.tif": convert_to(["-size", "20x20", "gradient:red-blue", "-depth", "16", "-compress", "LZW",
+                                       "-define", "tiff:tile-geometry=16x16"], "tiles16.tif"),
+            # tiles of 16384 x 16384 for a 20 x 20 image, which once had the
+            # reader take 800 MB for a file of 700 bytes
+            "regression_huge_tiles.tif": with_tile_side(tiled_deflate, 16384),
             "profile_orientation.tif": subprocess.run(
                 ["/usr/bin/convert"] + GRADIENT + ["-strip", "-profile", profile, "-orient", "RightTop",
                                                     "-depth", "8", "-compress", "None", "tif:-"],

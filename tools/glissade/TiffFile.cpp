@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdarg>
 #include <new>
 #include <vector>
@@ -132,6 +133,16 @@ uint64_t storedBytes(TIFF* tiff, uint64_t fileBytes) {
     return std::min(total, fileBytes);
 }
 
+// What the tiles hold once decoded, the parts past the image's edges too: a
+// tile is decoded whole, so the file must be able to hold that much. 0 for strips.
+uint64_t tiledBytes(TIFF* tiff) {
+    if (!TIFFIsTiled(tiff))
+        return 0;
+    const uint64_t tileBytes = TIFFTileSize64(tiff);
+    const uint64_t tiles = TIFFNumberOfTiles(tiff);
+    return tiles != 0 && tileBytes > UINT64_MAX / tiles ? UINT64_MAX : tileBytes * tiles;
+}
+
 void readMetadata(TIFF* tiff, Image& image) {
     uint32_t profileBytes = 0;
     void* profile = nullptr;
@@ -164,7 +175,7 @@ public:
         const int sampleBytes = layout.bitsPerSample / 8;
         const uint64_t pixelBytes =
             static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * layout.samples * sampleBytes;
-        if (!acceptDeclaredSize(width, height, pixelBytes, storedBytes(tiff_, input.bytes),
+        if (!acceptDeclaredSize(width, height, std::max(pixelBytes, tiledBytes(tiff_)), storedBytes(tiff_, input.bytes),
                                 mostBytesPerStoredByte(layout.compression), error))
             return false;
         description_.width = width;
