@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -171,10 +172,29 @@ bool readPngImage(png_structp png, png_bytep* rows) {
     return true;
 }
 
+// What libpng may take at once for one file. No chunk of a real file needs
+// more than the file holds, or, decompressed, more than libpng's own limit on
+// a chunk; but libpng only warns of an uncompressed chunk beyond that limit and
+// then takes what its length says, so a file of 200 bytes could have it take
+// gigabytes. A larger request is refused, and libpng leaves that chunk out.
+struct PngMemoryLimit {
+    uint64_t largest;
+};
+
+png_voidp limitedAllocation(png_structp png, png_alloc_size_t bytes) {
+    const auto* limit = static_cast<const PngMemoryLimit*>(png_get_mem_ptr(png));
+    return bytes <= limit->largest ? std::malloc(bytes) : nullptr;
+}
+
+void freeAllocation(png_structp, png_voidp memory) {
+    std::free(memory);
+}
+
 class PngReader : public RowReader {
 public:
-    PngReader() {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning);
+    explicit PngReader(uint64_t fileBytes) : memoryLimit_{std::max<uint64_t>(fileBytes, PNG_USER_CHUNK_MALLOC_MAX)} {
+        png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning,
+                                        &memoryLimit_, limitedAllocation, freeAllocation);
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
     }
     ~PngReader() override { png_destroy_read_struct(&png_, &info_, nullptr); }
@@ -229,6 +249,7 @@ private:
     }
 
     PngErrorText pngError_;
+    PngMemoryLimit memoryLimit_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     Image whole_;
@@ -334,7 +355,7 @@ static_assert(PngCompression().strategy == Z_RLE, "the header names zlib's const
 }  // namespace
 
 std::unique_ptr<RowReader> openPng(const InputFile& input, std::string& error) {
-    auto reader = std::make_unique<PngReader>();
+    auto reader = std::make_unique<PngReader>(input.bytes);
     if (!reader->open(input, error))
         return nullptr;
     return reader;
