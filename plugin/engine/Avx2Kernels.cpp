@@ -28,6 +28,8 @@ namespace {
 
 // What the wide forms' source needs of 256-bit vectors besides plain arithmetic.
 struct Avx2Lanes : wideLanes::Vectors<32> {
+    static constexpr bool blueAlone = false;
+    static void blueSquares(Int16, Int16, Int16, Int[2]) {}
     static Int squareSums16(Int16 v) { return Int(_mm256_madd_epi16(__m256i(v), __m256i(v))); }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm256_fmadd_ps(a, b, c); }
     static Int select(Int mask, Int a, Int b) { return Int(_mm256_blendv_epi8(__m256i(b), __m256i(a), __m256i(mask))); }

@@ -39,6 +39,21 @@ namespace {
 // arithmetic; comparisons land in mask registers, read here as bits.
 struct Avx512Lanes : wideLanes::Vectors<64> {
     static Int squareSums16(Int16 v) { return Int(_mm512_madd_epi16(__m512i(v), __m512i(v))); }
+    static constexpr bool blueAlone = true;
+    // the plus and minus differences of a column side by side, one 32-bit
+    // lane a column: one multiply-add squares and sums them
+    static void blueSquares(Int16 plus, Int16 minus, Int16 centre, Int out[2]) {
+        const __m512i p = __m512i(centre - plus);
+        const __m512i m = __m512i(centre - minus);
+        // word 2j takes p's word j, word 2j + 1 takes m's (index 32 + j)
+        const __m512i first = _mm512_set_epi16(47, 15, 46, 14, 45, 13, 44, 12, 43, 11, 42, 10, 41, 9, 40, 8,
+                                               39, 7, 38, 6, 37, 5, 36, 4, 35, 3, 34, 2, 33, 1, 32, 0);
+        const __m512i second = _mm512_add_epi16(first, _mm512_set1_epi16(16));
+        const __m512i low = _mm512_permutex2var_epi16(p, first, m);
+        const __m512i high = _mm512_permutex2var_epi16(p, second, m);
+        out[0] = Int(_mm512_madd_epi16(low, low));
+        out[1] = Int(_mm512_madd_epi16(high, high));
+    }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm512_fmadd_ps(a, b, c); }
     // a comparison's mask stays in a mask register for a masked move
     static Int select(Int mask, Int a, Int b) { return mask ? a : b; }

@@ -15,6 +15,12 @@
 //                             lane 0 lowest
 //   select(m, a, b)           a where the mask m is set, else b, as the form
 //                             blends best (a constant straight from memory)
+//   blueAlone                 whether the form compares blue in the plane of
+//                             blue alone, two vectors of columns a load; then
+//   blueSquares(p, m, c, out) for the blue-alone values p and m of two vectors
+//                             of columns and their centres c: each column's
+//                             (p - c)^2 + (m - c)^2, the first vector's
+//                             columns in out[0]
 // Portable: no Windows header.
 #pragma once
 
@@ -59,10 +65,46 @@ typename Lanes::Int distances(const int16_t* redGreen, const int16_t* blue,
            Lanes::squareSums16(centreBlue - load<Int16>(blue));
 }
 
+// The errors of `pairs` pairs for Groups vectors of columns from column x on,
+// an even number of them: blue is compared in the plane of blue alone, its
+// plus and minus samples side by side, so a load serves two vectors of columns.
+template <class Lanes, int Groups>
+void pairGroupsBlueAlone(const PairAddresses* pairAddresses, size_t pairs, const RowSamples& samples, int32_t x,
+                         int32_t* out) {
+    using Int = typename Lanes::Int;
+    using Int16 = typename Lanes::Int16;
+    constexpr int32_t columns = Lanes::columns;
+    Int16 centreRg[Groups];
+    Int16 centreB[Groups / 2];
+    for (int g = 0; g < Groups; ++g)
+        centreRg[g] = load<Int16>(samples.centreRedGreen + 2 * x + 2 * columns * g);
+    for (int g = 0; g < Groups / 2; ++g)
+        centreB[g] = load<Int16>(samples.centreBlueAlone + x + 2 * columns * g);
+    for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
+        const PairAddresses s = pairAddresses[k];
+        for (int g = 0; g < Groups; g += 2) {
+            Int blue[2];
+            const int32_t blueAt = x + columns * g;
+            Lanes::blueSquares(load<Int16>(s.plusBlueAlone + blueAt), load<Int16>(s.minusBlueAlone + blueAt),
+                               centreB[g / 2], blue);
+            for (int h = 0; h < 2; ++h) {
+                const int32_t at = 2 * x + 2 * columns * (g + h);
+                const Int plus = Lanes::squareSums16(centreRg[g + h] - load<Int16>(s.plusRedGreen + at));
+                const Int minus = Lanes::squareSums16(centreRg[g + h] - load<Int16>(s.minusRedGreen + at));
+                store(out + columns * (g + h), plus + minus + blue[h]);
+            }
+        }
+    }
+}
+
 // The errors of `pairs` pairs for Groups vectors of columns from column x on
 // (chunk column i): each pair's sample addresses are read once for all the groups.
 template <class Lanes, int Groups>
 void pairGroups(const PairAddresses* pairAddresses, size_t pairs, const RowSamples& samples, int32_t x, int32_t* out) {
+    if constexpr (Lanes::blueAlone && Groups % 2 == 0) {
+        pairGroupsBlueAlone<Lanes, Groups>(pairAddresses, pairs, samples, x, out);
+        return;
+    }
     using Int16 = typename Lanes::Int16;
     constexpr int32_t columns = Lanes::columns;
     Int16 centreRg[Groups];
