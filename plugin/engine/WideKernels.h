@@ -50,9 +50,11 @@ constexpr bool wideRegisterFile = false;
 // once for all of them.
 constexpr size_t pairBlock = 64;
 
-// Columns whose direction errors are summed side by side: independent sums
-// keep the multiply-adds busy.
-constexpr int32_t searchColumns = 32;
+// Vectors of columns whose direction errors are summed side by side:
+// independent sums keep the multiply-adds busy, as many as the registers hold
+// with each vector's running choice.
+template <class Lanes>
+constexpr int searchVectors = wideRegisterFile ? 32 / Lanes::columns : 1;
 
 // Squared distances of a vector of pixels from as many centres; blue's zero
 // neighbour adds nothing. Centre minus sample: the load folds into the subtraction.
@@ -163,29 +165,43 @@ void roughError(const SmoothingPlan& plan, const int32_t* errors, int d,
     }
 }
 
-// The choice for the vector of columns from i on, given their float sums.
-// Where one direction alone comes near the least sum, it is the exact choice;
-// where the least sum is 0, it is exact and the lowest direction reaching it
-// wins; any other column is summed again exactly.
+// The running choice of a vector of columns as directions come in: the least
+// and the second least float sum so far, and the first direction reaching
+// the least.
 template <class Lanes>
-void choose(const SmoothingPlan& plan, const int32_t* errors,
-            const typename Lanes::Float sums[kernelDirections], int32_t i, int32_t* best) {
-    using Int = typename Lanes::Int;
+struct Leaders {
+    typename Lanes::Float least;
+    typename Lanes::Float second;
+    typename Lanes::Int chosen;
+};
+
+template <class Lanes>
+Leaders<Lanes> noLeaders() {
     using Float = typename Lanes::Float;
-    Float lowest = sums[0];
-    for (int d = 1; d < kernelDirections; ++d)
-        lowest = sums[d] < lowest ? sums[d] : lowest;
-    const Float limit = lowest * nearTie;
-    Int chosen = {};
-    // a true comparison lane is -1: subtracting it counts the lane
-    Int candidates = {};
-    for (int d = kernelDirections - 1; d >= 0; --d) {
-        const Int near = sums[d] <= limit;
-        chosen = Lanes::select(near, splat<Int>(d), chosen);
-        candidates -= near;
-    }
-    store(best + i, chosen);
-    const Int unclearLanes = (candidates > splat<Int>(1)) & (lowest > 0.0f);
+    const Float none = splat<Float>(std::numeric_limits<float>::infinity());
+    return {none, none, typename Lanes::Int{}};
+}
+
+template <class Lanes>
+void admit(Leaders<Lanes>& leaders, typename Lanes::Float sum, int d) {
+    using Int = typename Lanes::Int;
+    const Int lower = sum < leaders.least;
+    leaders.chosen = Lanes::select(lower, splat<Int>(d), leaders.chosen);
+    const typename Lanes::Float runnerUp = sum < leaders.least ? leaders.least : sum;
+    leaders.second = runnerUp < leaders.second ? runnerUp : leaders.second;
+    leaders.least = sum < leaders.least ? sum : leaders.least;
+}
+
+// The choice for the vector of columns from i on. Where no second direction
+// comes near the least sum, the first direction reaching it is the exact
+// choice; where the least sum is 0, it is exact as well (the lowest direction
+// reaching it wins); any other column is summed again exactly.
+template <class Lanes>
+void settle(const SmoothingPlan& plan, const int32_t* errors, const Leaders<Lanes>& leaders, int32_t i,
+            int32_t* best) {
+    using Int = typename Lanes::Int;
+    store(best + i, leaders.chosen);
+    const Int unclearLanes = (leaders.second <= leaders.least * nearTie) & (leaders.least > 0.0f);
     for (unsigned unclear = Lanes::laneBits(unclearLanes); unclear != 0; unclear &= unclear - 1) {
         const int32_t column = i + __builtin_ctz(unclear);
         best[column] = exactBestDirection(plan, errors, column);
@@ -195,22 +211,20 @@ void choose(const SmoothingPlan& plan, const int32_t* errors,
 // Count vectors of columns from i on.
 template <class Lanes, int Count>
 void bestOf(const SmoothingPlan& plan, const int32_t* errors, int32_t i, int32_t* best) {
-    using Float = typename Lanes::Float;
-    Float sums[Count][kernelDirections];
+    Leaders<Lanes> leaders[Count];
+    for (int v = 0; v < Count; ++v)
+        leaders[v] = noLeaders<Lanes>();
     for (int d = 0; d < kernelDirections; ++d) {
-        Float direction[Count];
         // a repeated direction loses every tie with the one it repeats
-        if (plan.repeats[d]) {
-            for (int v = 0; v < Count; ++v)
-                direction[v] = splat<Float>(std::numeric_limits<float>::infinity());
-        } else {
-            roughError<Lanes, Count>(plan, errors + i, d, direction);
-        }
+        if (plan.repeats[d])
+            continue;
+        typename Lanes::Float sums[Count];
+        roughError<Lanes, Count>(plan, errors + i, d, sums);
         for (int v = 0; v < Count; ++v)
-            sums[v][d] = direction[v];
+            admit<Lanes>(leaders[v], sums[v], d);
     }
     for (int v = 0; v < Count; ++v)
-        choose<Lanes>(plan, errors, sums[v], i + Lanes::columns * v, best);
+        settle<Lanes>(plan, errors, leaders[v], i + Lanes::columns * v, best);
 }
 
 // Columns from i on, Count vectors at a time while they last, then half as many.
@@ -225,7 +239,7 @@ void bestDirectionsFrom(const SmoothingPlan& plan, const int32_t* errors, int32_
 
 template <class Lanes>
 void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
-    bestDirectionsFrom<Lanes, searchColumns / Lanes::columns>(plan, errors, 0, count, best);
+    bestDirectionsFrom<Lanes, searchVectors<Lanes>>(plan, errors, 0, count, best);
 }
 
 }  // namespace wideKernels
