@@ -29,6 +29,13 @@ namespace {
 // What the wide forms' source needs of 256-bit vectors besides plain arithmetic.
 struct Avx2Lanes : wideLanes::Vectors<32> {
     static constexpr bool blueAlone = true;
+    // the line sums come from the gather both forms share
+    static constexpr bool gathersLines = false;
+    template <int Lines>
+    struct LineGather {
+        explicit LineGather(const SmoothingPlan&) {}
+        void sums(const LineAddresses*, int32_t, const int32_t*, Int[3], Int[3]) const {}
+    };
     // the plus and minus differences of a column side by side, one 32-bit
     // lane a column: one multiply-add squares and sums them
     static void blueSquares(Int16 plus, Int16 minus, Int16 centre, Int out[2]) {

@@ -30,6 +30,7 @@
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma")
 
 #include "plugin/engine/Avx2Columns.h"
+#include "plugin/engine/Avx512LineSums.h"
 #include "plugin/engine/WideFinish.h"
 #include "plugin/engine/WideKernels.h"
 
@@ -40,6 +41,21 @@ namespace {
 struct Avx512Lanes : wideLanes::Vectors<64> {
     static Int squareSums16(Int16 v) { return Int(_mm512_madd_epi16(__m512i(v), __m512i(v))); }
     static constexpr bool blueAlone = true;
+    static constexpr bool gathersLines = true;
+    // sixteen columns' line sums gathered four columns a vector
+    template <int Lines>
+    struct LineGather : avx512LineSums::LineGather<Lines> {
+        explicit LineGather(const SmoothingPlan& plan) : avx512LineSums::LineGather<Lines>(plan) {}
+        void sums(const LineAddresses* lines, int32_t x, const int32_t* best, Int wide[3], Int narrow[3]) const {
+            __m512i w[3];
+            __m512i n[3];
+            avx512LineSums::LineGather<Lines>::sums(lines, x, best, w, n);
+            for (int c = 0; c < 3; ++c) {
+                wide[c] = Int(w[c]);
+                narrow[c] = Int(n[c]);
+            }
+        }
+    };
     // the plus and minus differences of a column side by side, one 32-bit
     // lane a column: one multiply-add squares and sums them
     static void blueSquares(Int16 plus, Int16 minus, Int16 centre, Int out[2]) {
