@@ -58,18 +58,17 @@ Divisors<Lanes> commonDivisors(const SmoothingPlan& plan) {
             splat<Float>(plan.wideRoughReciprocal[0]), splat<Float>(plan.narrowRoughReciprocal[0])};
 }
 
-// floor(n / d), lane by lane, for quotients up to 4080. The float estimate is
-// off by less than 0.001, so it is the quotient or its neighbour; the
-// remainder tells which.
+// floor(n / d), lane by lane, for n >= 0 and quotients up to 4080. The float
+// product n * (1 / d) is off by less than 0.001; 0.002 below it, truncated,
+// is the quotient or one less, and the remainder tells which.
 template <class Lanes>
 typename Lanes::Int quotient(typename Lanes::Int n, typename Lanes::Int divisor, typename Lanes::Float reciprocal) {
     using Int = typename Lanes::Int;
     using Float = typename Lanes::Float;
-    Int q = __builtin_convertvector(__builtin_convertvector(n, Float) * reciprocal, Int);
-    const Int remainder = n - q * divisor;
+    const Float below = Lanes::multiplyAdd(__builtin_convertvector(n, Float), reciprocal, splat<Float>(-0.002f));
+    const Int q = __builtin_convertvector(below, Int);
     // a true comparison lane is -1: subtracting it adds one
-    q -= remainder > divisor - 1;
-    return q + (remainder < 0);
+    return q - (n - q * divisor > divisor - 1);
 }
 
 // floor(n / 12288) for n < 2^26: a shift by 12, then a third as a
