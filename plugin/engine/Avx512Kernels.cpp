@@ -103,6 +103,6 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
 }  // namespace
 
 const RowKernels avx512RowKernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
-                                     wideFinish::finishColumns<Avx512Lanes>, avx2SpreadPixels};
+                                     wideFinish::finishColumns<Avx512Lanes>, avx512SpreadPixels};
 
 #endif
