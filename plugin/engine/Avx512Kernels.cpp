@@ -18,6 +18,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,18 @@
 #include "plugin/engine/WideKernels.h"
 
 namespace {
+
+// Value c of pixel p (word 3p + c of sixteen pixels) is word p of red, 16 + p
+// of green and 32 + p of blue; the last sixteen words are never stored.
+constexpr std::array<int16_t, 64> pixelOrderOf() {
+    std::array<int16_t, 64> order = {};
+    for (int w = 0; w < 48; ++w)
+        order[w] = static_cast<int16_t>(16 * (w % 3) + w / 3);
+    return order;
+}
+
+constexpr std::array<int16_t, 64> pixelOrderTable = pixelOrderOf();
+constexpr const int16_t* pixelOrder = pixelOrderTable.data();
 
 // What the wide forms' source needs of 512-bit vectors besides plain
 // arithmetic; comparisons land in mask registers, read here as bits.
@@ -89,14 +102,17 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
             narrow[c] = Int(_mm512_inserti64x4(_mm512_castsi256_si512(n[0][c]), n[1][c], 1));
         }
     }
+    // sixteen pixels' 48 values, each picked from the channels narrowed to
+    // 16 bits (values lie in 0 ... 4080): red and green in one vector, blue
+    // in the second source
     static void storePixels(const Int out[3], int16_t* target) {
-        __m256i half[2][3];
-        for (int c = 0; c < 3; ++c) {
-            half[0][c] = _mm512_castsi512_si256(__m512i(out[c]));
-            half[1][c] = _mm512_extracti64x4_epi64(__m512i(out[c]), 1);
-        }
-        avx2Columns::storeEight(half[0], target);
-        avx2Columns::storeEight(half[1], target + 24);
+        const __m512i redGreen = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(__m512i(out[0]))),
+                                                    _mm512_cvtepi32_epi16(__m512i(out[1])), 1);
+        const __m512i blue = _mm512_castsi256_si512(_mm512_cvtepi32_epi16(__m512i(out[2])));
+        _mm512_storeu_si512(target, _mm512_permutex2var_epi16(redGreen, _mm512_loadu_si512(pixelOrder), blue));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 32),
+                            _mm512_castsi512_si256(_mm512_permutex2var_epi16(
+                                redGreen, _mm512_loadu_si512(pixelOrder + 32), blue)));
     }
 };
 
