@@ -51,10 +51,10 @@ constexpr bool wideRegisterFile = false;
 constexpr size_t pairBlock = 64;
 
 // Vectors of columns whose direction errors are summed side by side:
-// independent sums keep the multiply-adds busy, as many as the registers hold
-// with each vector's running choice.
-template <class Lanes>
-constexpr int searchVectors = wideRegisterFile ? 32 / Lanes::columns : 1;
+// independent sums keep the multiply-adds busy, and each term's weight and
+// row of errors are looked up once for all of them; x86-64 has the registers
+// for four with each vector's running choice (a whole chunk in AVX-512).
+constexpr int searchVectors = wideRegisterFile ? 4 : 1;
 
 // Squared distances of a vector of pixels from as many centres; blue's zero
 // neighbour adds nothing. Centre minus sample: the load folds into the subtraction.
@@ -239,7 +239,7 @@ void bestDirectionsFrom(const SmoothingPlan& plan, const int32_t* errors, int32_
 
 template <class Lanes>
 void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
-    bestDirectionsFrom<Lanes, searchVectors<Lanes>>(plan, errors, 0, count, best);
+    bestDirectionsFrom<Lanes, searchVectors>(plan, errors, 0, count, best);
 }
 
 }  // namespace wideKernels
