@@ -42,10 +42,12 @@ public:
 private:
     static constexpr int ringPairs = (Lines + 1) / 2;
 
+    // A pixel in the low half (a lambda would not be compiled for the form).
+    static __m128i at(const int16_t* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+
     // Line entry k's two samples added, red, green, blue and 0, for four
     // columns from x on, a column a 128-bit lane (its low half).
     static __m512i entrySums(const LineAddresses* const line[4], int k, int32_t x) {
-        const auto at = [](const int16_t* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); };
         __m512i plus = _mm512_castsi128_si512(at(line[0][k].plus + 4 * x));
         __m512i minus = _mm512_castsi128_si512(at(line[0][k].minus + 4 * x));
         plus = _mm512_inserti32x4(plus, at(line[1][k].plus + 4 * (x + 1)), 1);
