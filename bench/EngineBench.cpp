@@ -6,9 +6,10 @@
 // compared with the plain one. Last, the final run's own peak memory at two
 // sizes, and the largest image it smooths within a 32-bit editor's 2 GB.
 //   glissade_bench [--quick]   --quick leaves out the large image's plain runs
-//   glissade_bench --preview RADIUS THREADS RUNS
+//   glissade_bench --preview RADIUS THREADS RUNS [FORM]
 //                              only the row engine's 600 x 600 preview, RUNS
-//                              times over (for a profiler)
+//                              times over (for a profiler), in the kernel
+//                              form named FORM ("AVX2", ...) or the fastest
 //   glissade_bench --final RADIUS THREADS RUNS [WIDTH HEIGHT]
 //                              only the plug-in's final run, of 5000 x 3000
 //                              unless a size is given
@@ -287,18 +288,25 @@ void printLargestWithin(int threads) {
 }
 
 // The preview case alone, many times: a steady load to profile.
-int previewOnly(int radius, int threads, int runs) {
+int previewOnly(int radius, int threads, int runs, const char* form) {
+    const KernelLevel* level = std::find_if(std::begin(allKernelLevels), std::end(allKernelLevels),
+                                            [&](KernelLevel l) { return std::strcmp(kernelLevelName(l), form) == 0; });
+    if (form[0] != '\0' && (level == std::end(allKernelLevels) || !kernelLevelAvailable(*level))) {
+        std::fprintf(stderr, "no kernel form %s on this processor\n", form);
+        return 1;
+    }
     const Image image = syntheticPhoto(previewSide, previewSide);
     Image output = image;
     WorkBuffers buffers;
-    const DirectRun rows = {false, threads, previewChunkRows};
+    const DirectRun rows = {false, threads, previewChunkRows,
+                            form[0] != '\0' ? *level : fastestKernelLevel()};
     const Timing timing = timed([&] {
         for (int run = 0; run < runs; ++run)
             runDirectly(image, radius, rows, buffers, output);
         return true;
     });
-    std::printf("%dx%d preview, radius %d, %d thread(s): %.2f ms a run\n", previewSide, previewSide, radius, threads,
-                timing.seconds / runs * 1e3);
+    std::printf("%dx%d preview, radius %d, %d thread(s), %s: %.2f ms a run\n", previewSide, previewSide, radius,
+                threads, kernelLevelName(rows.level), timing.seconds / runs * 1e3);
     return 0;
 }
 
@@ -348,8 +356,8 @@ int finalOnly(int radius, int threads, int runs, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--preview") == 0)
-        return previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--preview") == 0)
+        return previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? argv[5] : "");
     if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--final") == 0)
         return finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                          argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight);

@@ -28,6 +28,25 @@ namespace {
 
 // What the wide forms' source needs of 256-bit vectors besides plain arithmetic.
 struct Avx2Lanes : wideLanes::Vectors<32> {
+    static constexpr bool blueAlone = true;
+    // the line sums come from the gather both forms share
+    static constexpr bool gathersLines = false;
+    template <int Lines>
+    struct LineGather {
+        explicit LineGather(const SmoothingPlan&) {}
+        void sums(const LineAddresses*, int32_t, const int32_t*, Int[3], Int[3]) const {}
+    };
+    // the plus and minus differences of a column side by side, one 32-bit
+    // lane a column: one multiply-add squares and sums them
+    static void blueSquares(Int16 plus, Int16 minus, Int16 centre, Int out[2]) {
+        // quarters 0 2 1 3: interleaving each 128-bit half then keeps the columns in order
+        const __m256i p = _mm256_permute4x64_epi64(__m256i(centre - plus), 0xd8);
+        const __m256i m = _mm256_permute4x64_epi64(__m256i(centre - minus), 0xd8);
+        const __m256i low = _mm256_unpacklo_epi16(p, m);
+        const __m256i high = _mm256_unpackhi_epi16(p, m);
+        out[0] = Int(_mm256_madd_epi16(low, low));
+        out[1] = Int(_mm256_madd_epi16(high, high));
+    }
     static Int squareSums16(Int16 v) { return Int(_mm256_madd_epi16(__m256i(v), __m256i(v))); }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm256_fmadd_ps(a, b, c); }
     static Int select(Int mask, Int a, Int b) { return Int(_mm256_blendv_epi8(__m256i(b), __m256i(a), __m256i(mask))); }

@@ -19,7 +19,10 @@ AVX2_CODE __m128i wholePair(__m128i v) {
 
 }  // namespace
 
-AVX2_CODE void avx2SpreadPixels(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole) {
+AVX2_CODE void avx2SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes) {
+    int16_t* redGreen = planes.redGreen;
+    int16_t* blue = planes.blue;
+    int16_t* whole = planes.whole;
     int32_t x = 0;
     for (; x + 8 <= count; x += 8, source += 24) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
@@ -29,15 +32,20 @@ AVX2_CODE void avx2SpreadPixels(const int16_t* source, int32_t count, int16_t* r
                                    wholePair(_mm_alignr_epi8(third, second, 8)), wholePair(_mm_srli_si128(third, 4))};
         for (int p = 0; p < 4; ++p)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(whole + 4 * x + 8 * p), pixels[p]);
+        __m128i blueZero[2];
         for (int h = 0; h < 2; ++h) {
             // red-green pairs are the even 32-bit lanes, blue-zero pairs the odd ones
             const __m128i low = _mm_shuffle_epi32(pixels[2 * h], _MM_SHUFFLE(3, 1, 2, 0));
             const __m128i high = _mm_shuffle_epi32(pixels[2 * h + 1], _MM_SHUFFLE(3, 1, 2, 0));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(redGreen + 2 * x + 8 * h), _mm_unpacklo_epi64(low, high));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + 2 * x + 8 * h), _mm_unpackhi_epi64(low, high));
+            blueZero[h] = _mm_unpackhi_epi64(low, high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + 2 * x + 8 * h), blueZero[h]);
         }
+        // values lie in 0 ... 4080: packing the blue-zero pairs keeps blue
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.blueAlone + x), _mm_packs_epi32(blueZero[0], blueZero[1]));
     }
-    spreadPixelsPlainly(source, count - x, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
+    spreadPixelsPlainly(source, count - x,
+                        {redGreen + 2 * x, blue + 2 * x, whole + 4 * x, planes.blueAlone + x});
 }
 
 #endif

@@ -18,6 +18,7 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,15 +31,58 @@
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma")
 
 #include "plugin/engine/Avx2Columns.h"
+#include "plugin/engine/Avx512LineSums.h"
 #include "plugin/engine/WideFinish.h"
 #include "plugin/engine/WideKernels.h"
 
 namespace {
 
+// Value c of pixel p (word 3p + c of sixteen pixels) is word p of red, 16 + p
+// of green and 32 + p of blue; the last sixteen words are never stored.
+constexpr std::array<int16_t, 64> pixelOrderOf() {
+    std::array<int16_t, 64> order = {};
+    for (int w = 0; w < 48; ++w)
+        order[w] = static_cast<int16_t>(16 * (w % 3) + w / 3);
+    return order;
+}
+
+constexpr std::array<int16_t, 64> pixelOrderTable = pixelOrderOf();
+constexpr const int16_t* pixelOrder = pixelOrderTable.data();
+
 // What the wide forms' source needs of 512-bit vectors besides plain
 // arithmetic; comparisons land in mask registers, read here as bits.
 struct Avx512Lanes : wideLanes::Vectors<64> {
     static Int squareSums16(Int16 v) { return Int(_mm512_madd_epi16(__m512i(v), __m512i(v))); }
+    static constexpr bool blueAlone = true;
+    static constexpr bool gathersLines = true;
+    // sixteen columns' line sums gathered four columns a vector
+    template <int Lines>
+    struct LineGather : avx512LineSums::LineGather<Lines> {
+        explicit LineGather(const SmoothingPlan& plan) : avx512LineSums::LineGather<Lines>(plan) {}
+        void sums(const LineAddresses* lines, int32_t x, const int32_t* best, Int wide[3], Int narrow[3]) const {
+            __m512i w[3];
+            __m512i n[3];
+            avx512LineSums::LineGather<Lines>::sums(lines, x, best, w, n);
+            for (int c = 0; c < 3; ++c) {
+                wide[c] = Int(w[c]);
+                narrow[c] = Int(n[c]);
+            }
+        }
+    };
+    // the plus and minus differences of a column side by side, one 32-bit
+    // lane a column: one multiply-add squares and sums them
+    static void blueSquares(Int16 plus, Int16 minus, Int16 centre, Int out[2]) {
+        const __m512i p = __m512i(centre - plus);
+        const __m512i m = __m512i(centre - minus);
+        // word 2j takes p's word j, word 2j + 1 takes m's (index 32 + j)
+        const __m512i first = _mm512_set_epi16(47, 15, 46, 14, 45, 13, 44, 12, 43, 11, 42, 10, 41, 9, 40, 8,
+                                               39, 7, 38, 6, 37, 5, 36, 4, 35, 3, 34, 2, 33, 1, 32, 0);
+        const __m512i second = _mm512_add_epi16(first, _mm512_set1_epi16(16));
+        const __m512i low = _mm512_permutex2var_epi16(p, first, m);
+        const __m512i high = _mm512_permutex2var_epi16(p, second, m);
+        out[0] = Int(_mm512_madd_epi16(low, low));
+        out[1] = Int(_mm512_madd_epi16(high, high));
+    }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm512_fmadd_ps(a, b, c); }
     // a comparison's mask stays in a mask register for a masked move
     static Int select(Int mask, Int a, Int b) { return mask ? a : b; }
@@ -58,20 +102,23 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
             narrow[c] = Int(_mm512_inserti64x4(_mm512_castsi256_si512(n[0][c]), n[1][c], 1));
         }
     }
+    // sixteen pixels' 48 values, each picked from the channels narrowed to
+    // 16 bits (values lie in 0 ... 4080): red and green in one vector, blue
+    // in the second source
     static void storePixels(const Int out[3], int16_t* target) {
-        __m256i half[2][3];
-        for (int c = 0; c < 3; ++c) {
-            half[0][c] = _mm512_castsi512_si256(__m512i(out[c]));
-            half[1][c] = _mm512_extracti64x4_epi64(__m512i(out[c]), 1);
-        }
-        avx2Columns::storeEight(half[0], target);
-        avx2Columns::storeEight(half[1], target + 24);
+        const __m512i redGreen = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(__m512i(out[0]))),
+                                                    _mm512_cvtepi32_epi16(__m512i(out[1])), 1);
+        const __m512i blue = _mm512_castsi256_si512(_mm512_cvtepi32_epi16(__m512i(out[2])));
+        _mm512_storeu_si512(target, _mm512_permutex2var_epi16(redGreen, _mm512_loadu_si512(pixelOrder), blue));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 32),
+                            _mm512_castsi512_si256(_mm512_permutex2var_epi16(
+                                redGreen, _mm512_loadu_si512(pixelOrder + 32), blue)));
     }
 };
 
 }  // namespace
 
 const RowKernels avx512RowKernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
-                                     wideFinish::finishColumns<Avx512Lanes>, avx2SpreadPixels};
+                                     wideFinish::finishColumns<Avx512Lanes>, avx512SpreadPixels};
 
 #endif

@@ -60,4 +60,6 @@ int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int
 // weighted mean's numerator. Needs AVX2; sums on 32 bytes.
 void avx2ChunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
                        const int32_t* best, int32_t (*sums)[8]);
-void avx2SpreadPixels(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole);
+void avx2SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes);
+// Needs AVX-512 F and BW.
+void avx512SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes);

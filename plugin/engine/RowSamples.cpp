@@ -4,12 +4,14 @@ void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSampl
     samples.centreRedGreen = window.redGreen(0);
     samples.centreBlue = window.blue(0);
     samples.centrePixels = window.pixels(0);
+    samples.centreBlueAlone = window.blueAlone(0);
     samples.pairs.resize(plan.offsets.size());
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
         const SampleOffset o = plan.offsets[k];
         // the window holds at least the reach on either side of the strip
         samples.pairs[k] = {window.redGreen(o.dy) + 2 * o.dx, window.blue(o.dy) + 2 * o.dx,
-                            window.redGreen(-o.dy) - 2 * o.dx, window.blue(-o.dy) - 2 * o.dx};
+                            window.redGreen(-o.dy) - 2 * o.dx, window.blue(-o.dy) - 2 * o.dx,
+                            window.blueAlone(o.dy) + o.dx,     window.blueAlone(-o.dy) - o.dx};
     }
     samples.lines.resize(plan.lines.size());
     for (size_t k = 0; k < plan.lines.size(); ++k) {

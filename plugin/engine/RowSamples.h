@@ -9,12 +9,15 @@
 #include "plugin/engine/RowWindow.h"
 #include "plugin/engine/SmoothingPlan.h"
 
-// The two samples of one plan offset, in the red-green and the blue planes.
+// The two samples of one plan offset, in the red-green, the blue and the
+// blue-alone planes.
 struct PairAddresses {
     const int16_t* plusRedGreen;
     const int16_t* plusBlue;
     const int16_t* minusRedGreen;
     const int16_t* minusBlue;
+    const int16_t* plusBlueAlone;
+    const int16_t* minusBlueAlone;
 };
 
 // The two samples of one line entry, in the plane of whole pixels.
@@ -27,6 +30,7 @@ struct RowSamples {
     const int16_t* centreRedGreen = nullptr;
     const int16_t* centreBlue = nullptr;
     const int16_t* centrePixels = nullptr;
+    const int16_t* centreBlueAlone = nullptr;
     // One per plan offset.
     std::vector<PairAddresses> pairs;
     // One per plan line entry.

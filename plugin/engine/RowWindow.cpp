@@ -14,16 +14,17 @@ int32_t roundUp(int32_t pixels) {
 
 }  // namespace
 
-void spreadPixelsPlainly(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole) {
+void spreadPixelsPlainly(const int16_t* source, int32_t count, const WindowPlanes& planes) {
     for (int32_t x = 0; x < count; ++x, source += 3) {
-        redGreen[2 * x] = source[0];
-        redGreen[2 * x + 1] = source[1];
-        blue[2 * x] = source[2];
-        blue[2 * x + 1] = 0;
-        whole[4 * x] = source[0];
-        whole[4 * x + 1] = source[1];
-        whole[4 * x + 2] = source[2];
-        whole[4 * x + 3] = 0;
+        planes.redGreen[2 * x] = source[0];
+        planes.redGreen[2 * x + 1] = source[1];
+        planes.blue[2 * x] = source[2];
+        planes.blue[2 * x + 1] = 0;
+        planes.whole[4 * x] = source[0];
+        planes.whole[4 * x + 1] = source[1];
+        planes.whole[4 * x + 2] = source[2];
+        planes.whole[4 * x + 3] = 0;
+        planes.blueAlone[x] = source[2];
     }
 }
 
@@ -36,12 +37,15 @@ void RowWindow::reset(const WindowShape& shape, SpreadPixels spread) {
     // the strip's first column starts a cache line, and so does every row
     lead_ = reach + (alignedPixels - reach % alignedPixels) % alignedPixels;
     paddedWidth_ = roundUp(lead_ + shape.endColumn - shape.firstColumn + reach + windowOverrun);
-    slotValues_ = static_cast<size_t>(paddedWidth_) * 8;
+    // two values a pixel for red and green, two for blue, four for the whole
+    // pixel and one for blue alone
+    slotValues_ = static_cast<size_t>(paddedWidth_) * 9;
     // kept from the last shape when large enough: every row is loaded before it is read
     storage_.reserveUnkept(slotValues_ * slots_);
     redGreenRows_.resize(slots_);
     blueRows_.resize(slots_);
     pixelRows_.resize(slots_);
+    blueAloneRows_.resize(slots_);
     first_ = 0;
     last_ = -1;
 }
@@ -52,25 +56,27 @@ bool RowWindow::has(const WindowShape& shape) const {
            shape.endColumn == shape_.endColumn && shape.bufferRows == shape_.bufferRows;
 }
 
+WindowPlanes RowWindow::planesAt(int16_t* slot, int32_t x) const {
+    return {slot + 2 * x, slot + 2 * paddedWidth_ + 2 * x, slot + 4 * paddedWidth_ + 4 * x,
+            slot + 8 * paddedWidth_ + x};
+}
+
 void RowWindow::loadRow(int32_t row) {
     const int16_t* pixels =
         shape_.buffer + static_cast<size_t>(rollingSlot(row, shape_.bufferRows)) * shape_.width * 3;
-    int16_t* redGreen = slotOf(row);
-    int16_t* blue = redGreen + 2 * paddedWidth_;
-    int16_t* whole = blue + 2 * paddedWidth_;
+    int16_t* slot = slotOf(row);
     // window column x holds region column start + x, clamped: the padding
     // repeats the nearest pixel of the row
     const int32_t start = shape_.firstColumn - lead_;
     const int32_t inside = clampTo(-start, 0, paddedWidth_);
     const int32_t beyond = clampTo(shape_.width - start, inside, paddedWidth_);
     for (int32_t x = 0; x < inside; ++x)
-        spreadPixelsPlainly(pixels, 1, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
+        spreadPixelsPlainly(pixels, 1, planesAt(slot, x));
     // the columns within the region, without a test
-    spread_(pixels + static_cast<ptrdiff_t>(start + inside) * 3, beyond - inside, redGreen + 2 * inside,
-            blue + 2 * inside, whole + 4 * inside);
+    spread_(pixels + static_cast<ptrdiff_t>(start + inside) * 3, beyond - inside, planesAt(slot, inside));
     const int16_t* last = pixels + static_cast<size_t>(shape_.width - 1) * 3;
     for (int32_t x = beyond; x < paddedWidth_; ++x)
-        spreadPixelsPlainly(last, 1, redGreen + 2 * x, blue + 2 * x, whole + 4 * x);
+        spreadPixelsPlainly(last, 1, planesAt(slot, x));
 }
 
 void RowWindow::centreOn(int32_t y) {
@@ -85,9 +91,10 @@ void RowWindow::centreOn(int32_t y) {
         last_ = high;
     first_ = low;
     for (int32_t dy = -reach; dy <= reach; ++dy) {
-        const int16_t* slot = slotOf(clampTo(y + dy, 0, shape_.height - 1));
-        redGreenRows_[dy + reach] = slot + 2 * lead_;
-        blueRows_[dy + reach] = slot + 2 * paddedWidth_ + 2 * lead_;
-        pixelRows_[dy + reach] = slot + 4 * paddedWidth_ + 4 * lead_;
+        const WindowPlanes planes = planesAt(slotOf(clampTo(y + dy, 0, shape_.height - 1)), lead_);
+        redGreenRows_[dy + reach] = planes.redGreen;
+        blueRows_[dy + reach] = planes.blue;
+        pixelRows_[dy + reach] = planes.whole;
+        blueAloneRows_[dy + reach] = planes.blueAlone;
     }
 }

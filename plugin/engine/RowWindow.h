@@ -4,8 +4,9 @@
 // clamped pixel without a test, and vector loads may run a few pixels past
 // the end. Each row is held three ways: red and green sharing one
 // 32-bit lane per pixel, blue with a zero beside it in the same lane of a
-// second plane (for comparing many pixels at once), and all three with a zero
-// in 64 bits (for gathering one pixel's samples).
+// second plane (for comparing many pixels at once), all three with a zero in
+// 64 bits (for gathering one pixel's samples), and blue alone, one value a
+// pixel (for comparing twice as many pixels a load).
 // Portable: no Windows header.
 #pragma once
 
@@ -18,13 +19,20 @@
 // Pixels a row kernel may read beyond the last column, on top of the reach.
 constexpr int32_t windowOverrun = 16;
 
-// Copies `count` pixels of 3 values into the window's three planes: red and
-// green pairs, blue and zero pairs, and all three with a zero.
-using SpreadPixels = void (*)(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue,
-                              int16_t* whole);
+// The window's planes of a row from a given column on.
+struct WindowPlanes {
+    int16_t* redGreen;
+    int16_t* blue;
+    int16_t* whole;
+    int16_t* blueAlone;
+};
+
+// Copies `count` pixels of 3 values into the window's four planes: red and
+// green pairs, blue and zero pairs, all three with a zero, and blue alone.
+using SpreadPixels = void (*)(const int16_t* source, int32_t count, const WindowPlanes& planes);
 
 // The plain form of SpreadPixels.
-void spreadPixelsPlainly(const int16_t* source, int32_t count, int16_t* redGreen, int16_t* blue, int16_t* whole);
+void spreadPixelsPlainly(const int16_t* source, int32_t count, const WindowPlanes& planes);
 
 // What a window holds: which buffer, its size, how far samples reach, and
 // the strip of columns firstColumn up to (not including) endColumn. A
@@ -57,9 +65,13 @@ public:
     const int16_t* blue(int32_t dy) const { return blueRows_[dy + shape_.reach]; }
     // Red, green, blue and zero of the row dy away from the centre row, at the strip's first column.
     const int16_t* pixels(int32_t dy) const { return pixelRows_[dy + shape_.reach]; }
+    // Blue alone of the row dy away from the centre row, at the strip's first column.
+    const int16_t* blueAlone(int32_t dy) const { return blueAloneRows_[dy + shape_.reach]; }
 
 private:
     void loadRow(int32_t row);
+    // The planes of a row's slot from window column x on.
+    WindowPlanes planesAt(int16_t* slot, int32_t x) const;
     int16_t* slotOf(int32_t row) { return storage_.data() + static_cast<size_t>(row % slots_) * slotValues_; }
 
     WindowShape shape_ = {};
@@ -76,4 +88,5 @@ private:
     std::vector<const int16_t*> redGreenRows_;
     std::vector<const int16_t*> blueRows_;
     std::vector<const int16_t*> pixelRows_;
+    std::vector<const int16_t*> blueAloneRows_;
 };

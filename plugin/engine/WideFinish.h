@@ -1,11 +1,16 @@
 // The line means, their blend and the damping of a darkening for the wide
 // forms, a vector of columns at once in 32-bit integers, written once over
 // the lane traits of WideKernels.h. The line sums come from the AVX2 gather
-// that both forms share; the traits give, besides:
+// that both forms share, or from the form's own; the traits give, besides:
 //   lookup16(table, index)    lane i: table[index lane i], for 16 entries
 //   channels(sums, wide, narrow)
 //                             a vector of columns' line sums, a vector a channel
 //   storePixels(out, target)  a vector of finished pixels, pixel after pixel
+//   gathersLines              whether the form gathers the line sums itself
+//                             where every direction weighs its lines alike;
+//                             then LineGather<Lines>(plan).sums(lines, x,
+//                             best, wide, narrow) gives a vector of columns'
+//                             sums, a vector a channel
 // Every value below stays a non-negative integer under 2^26: work values are
 // at most 4080 and the blends' weights at most 12288.
 // Portable: no Windows header.
@@ -53,18 +58,17 @@ Divisors<Lanes> commonDivisors(const SmoothingPlan& plan) {
             splat<Float>(plan.wideRoughReciprocal[0]), splat<Float>(plan.narrowRoughReciprocal[0])};
 }
 
-// floor(n / d), lane by lane, for quotients up to 4080. The float estimate is
-// off by less than 0.001, so it is the quotient or its neighbour; the
-// remainder tells which.
+// floor(n / d), lane by lane, for n >= 0 and quotients up to 4080. The float
+// product n * (1 / d) is off by less than 0.001; 0.002 below it, truncated,
+// is the quotient or one less, and the remainder tells which.
 template <class Lanes>
 typename Lanes::Int quotient(typename Lanes::Int n, typename Lanes::Int divisor, typename Lanes::Float reciprocal) {
     using Int = typename Lanes::Int;
     using Float = typename Lanes::Float;
-    Int q = __builtin_convertvector(__builtin_convertvector(n, Float) * reciprocal, Int);
-    const Int remainder = n - q * divisor;
+    const Float below = Lanes::multiplyAdd(__builtin_convertvector(n, Float), reciprocal, splat<Float>(-0.002f));
+    const Int q = __builtin_convertvector(below, Int);
     // a true comparison lane is -1: subtracting it adds one
-    q -= remainder > divisor - 1;
-    return q + (remainder < 0);
+    return q - (n - q * divisor > divisor - 1);
 }
 
 // floor(n / 12288) for n < 2^26: a shift by 12, then a third as a
@@ -141,12 +145,69 @@ void finishLanes(const Divisors<Lanes>& divisors, const typename Lanes::Int wide
         out[c] = blend<Lanes>(r[c], centre[c], gamma);
 }
 
+// A vector of finished pixels from chunk column i on, those below count.
+template <class Lanes>
+void storeLanes(const typename Lanes::Int out[3], int32_t i, int32_t count, int16_t* target) {
+    constexpr int32_t columns = Lanes::columns;
+    if (i + columns <= count) {
+        Lanes::storePixels(out, target + 3 * i);
+        return;
+    }
+    alignas(64) int32_t channel[3][columns];
+    for (int c = 0; c < 3; ++c)
+        store(channel[c], out[c]);
+    for (int p = 0; i + p < count; ++p)
+        for (int c = 0; c < 3; ++c)
+            target[3 * (i + p) + c] = static_cast<int16_t>(channel[c][p]);
+}
+
+// Smooths chunk columns 0 to count - 1 along their best lines of Lines
+// entries, weighed alike in every direction, with the form's own gather.
+// Everything it calls is made part of it: a vector of columns handed to a
+// function of its own would pass through memory.
+template <class Lanes, int Lines>
+__attribute__((flatten)) void finishGathered(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
+                    const int32_t* best, int16_t* target) {
+    using Int = typename Lanes::Int;
+    const typename Lanes::template LineGather<Lines> gather(plan);
+    const Divisors<Lanes> common = commonDivisors<Lanes>(plan);
+    const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
+    const int16_t* centreBlue = samples.centreBlue + 2 * x0;
+    // the directions of spare lanes were chosen too, and the window has room
+    // for their samples
+    for (int32_t i = 0; i < count; i += Lanes::columns) {
+        Int wide[3];
+        Int narrow[3];
+        gather.sums(samples.lines.data(), x0 + i, best + i, wide, narrow);
+        Int centre[3];
+        loadCentres<Lanes>(centreRedGreen + 2 * i, centreBlue + 2 * i, centre);
+        Int out[3];
+        finishLanes<Lanes>(common, wide, narrow, centre, out);
+        storeLanes<Lanes>(out, i, count, target);
+    }
+}
+
 // Smooths chunk columns 0 to count - 1 along their best lines into target.
 template <class Lanes>
 void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                    const int32_t* best, int16_t* target) {
     using Int = typename Lanes::Int;
     constexpr int32_t columns = Lanes::columns;
+    if constexpr (Lanes::gathersLines) {
+        switch (plan.uniformLines) {
+        case 2: return finishGathered<Lanes, 2>(plan, samples, x0, count, best, target);
+        case 3: return finishGathered<Lanes, 3>(plan, samples, x0, count, best, target);
+        case 4: return finishGathered<Lanes, 4>(plan, samples, x0, count, best, target);
+        case 5: return finishGathered<Lanes, 5>(plan, samples, x0, count, best, target);
+        case 6: return finishGathered<Lanes, 6>(plan, samples, x0, count, best, target);
+        case 7: return finishGathered<Lanes, 7>(plan, samples, x0, count, best, target);
+        case 8: return finishGathered<Lanes, 8>(plan, samples, x0, count, best, target);
+        case 9: return finishGathered<Lanes, 9>(plan, samples, x0, count, best, target);
+        case 10: return finishGathered<Lanes, 10>(plan, samples, x0, count, best, target);
+        case 11: return finishGathered<Lanes, 11>(plan, samples, x0, count, best, target);
+        default: break;
+        }
+    }
     alignas(64) int32_t sums[chunkColumns][8];
     avx2ChunkLineSums(plan, samples.lines.data(), x0, count, best, sums);
     // the last vector's spare lanes compute from zeros and are never stored
@@ -171,16 +232,7 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
         Int out[3];
         finishLanes<Lanes>(sameDivisors ? common : divisorsOf<Lanes>(plan, load<Int>(best + i)), wide, narrow,
                            centre, out);
-        if (i + columns <= count) {
-            Lanes::storePixels(out, target + 3 * i);
-            continue;
-        }
-        alignas(64) int32_t channel[3][columns];
-        for (int c = 0; c < 3; ++c)
-            store(channel[c], out[c]);
-        for (int p = 0; i + p < count; ++p)
-            for (int c = 0; c < 3; ++c)
-                target[3 * (i + p) + c] = static_cast<int16_t>(channel[c][p]);
+        storeLanes<Lanes>(out, i, count, target);
     }
 }
 

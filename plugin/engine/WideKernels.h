@@ -15,6 +15,12 @@
 //                             lane 0 lowest
 //   select(m, a, b)           a where the mask m is set, else b, as the form
 //                             blends best (a constant straight from memory)
+//   blueAlone                 whether the form compares blue in the plane of
+//                             blue alone, two vectors of columns a load; then
+//   blueSquares(p, m, c, out) for the blue-alone values p and m of two vectors
+//                             of columns and their centres c: each column's
+//                             (p - c)^2 + (m - c)^2, the first vector's
+//                             columns in out[0]
 // Portable: no Windows header.
 #pragma once
 
@@ -44,9 +50,11 @@ constexpr bool wideRegisterFile = false;
 // once for all of them.
 constexpr size_t pairBlock = 64;
 
-// Columns whose direction errors are summed side by side: independent sums
-// keep the multiply-adds busy.
-constexpr int32_t searchColumns = 32;
+// Vectors of columns whose direction errors are summed side by side:
+// independent sums keep the multiply-adds busy, and each term's weight and
+// row of errors are looked up once for all of them; x86-64 has the registers
+// for four with each vector's running choice (a whole chunk in AVX-512).
+constexpr int searchVectors = wideRegisterFile ? 4 : 1;
 
 // Squared distances of a vector of pixels from as many centres; blue's zero
 // neighbour adds nothing. Centre minus sample: the load folds into the subtraction.
@@ -59,10 +67,46 @@ typename Lanes::Int distances(const int16_t* redGreen, const int16_t* blue,
            Lanes::squareSums16(centreBlue - load<Int16>(blue));
 }
 
+// The errors of `pairs` pairs for Groups vectors of columns from column x on,
+// an even number of them: blue is compared in the plane of blue alone, its
+// plus and minus samples side by side, so a load serves two vectors of columns.
+template <class Lanes, int Groups>
+void pairGroupsBlueAlone(const PairAddresses* pairAddresses, size_t pairs, const RowSamples& samples, int32_t x,
+                         int32_t* out) {
+    using Int = typename Lanes::Int;
+    using Int16 = typename Lanes::Int16;
+    constexpr int32_t columns = Lanes::columns;
+    Int16 centreRg[Groups];
+    Int16 centreB[Groups / 2];
+    for (int g = 0; g < Groups; ++g)
+        centreRg[g] = load<Int16>(samples.centreRedGreen + 2 * x + 2 * columns * g);
+    for (int g = 0; g < Groups / 2; ++g)
+        centreB[g] = load<Int16>(samples.centreBlueAlone + x + 2 * columns * g);
+    for (size_t k = 0; k < pairs; ++k, out += chunkColumns) {
+        const PairAddresses s = pairAddresses[k];
+        for (int g = 0; g < Groups; g += 2) {
+            Int blue[2];
+            const int32_t blueAt = x + columns * g;
+            Lanes::blueSquares(load<Int16>(s.plusBlueAlone + blueAt), load<Int16>(s.minusBlueAlone + blueAt),
+                               centreB[g / 2], blue);
+            for (int h = 0; h < 2; ++h) {
+                const int32_t at = 2 * x + 2 * columns * (g + h);
+                const Int plus = Lanes::squareSums16(centreRg[g + h] - load<Int16>(s.plusRedGreen + at));
+                const Int minus = Lanes::squareSums16(centreRg[g + h] - load<Int16>(s.minusRedGreen + at));
+                store(out + columns * (g + h), plus + minus + blue[h]);
+            }
+        }
+    }
+}
+
 // The errors of `pairs` pairs for Groups vectors of columns from column x on
 // (chunk column i): each pair's sample addresses are read once for all the groups.
 template <class Lanes, int Groups>
 void pairGroups(const PairAddresses* pairAddresses, size_t pairs, const RowSamples& samples, int32_t x, int32_t* out) {
+    if constexpr (Lanes::blueAlone && Groups % 2 == 0) {
+        pairGroupsBlueAlone<Lanes, Groups>(pairAddresses, pairs, samples, x, out);
+        return;
+    }
     using Int16 = typename Lanes::Int16;
     constexpr int32_t columns = Lanes::columns;
     Int16 centreRg[Groups];
@@ -121,29 +165,43 @@ void roughError(const SmoothingPlan& plan, const int32_t* errors, int d,
     }
 }
 
-// The choice for the vector of columns from i on, given their float sums.
-// Where one direction alone comes near the least sum, it is the exact choice;
-// where the least sum is 0, it is exact and the lowest direction reaching it
-// wins; any other column is summed again exactly.
+// The running choice of a vector of columns as directions come in: the least
+// and the second least float sum so far, and the first direction reaching
+// the least.
 template <class Lanes>
-void choose(const SmoothingPlan& plan, const int32_t* errors,
-            const typename Lanes::Float sums[kernelDirections], int32_t i, int32_t* best) {
-    using Int = typename Lanes::Int;
+struct Leaders {
+    typename Lanes::Float least;
+    typename Lanes::Float second;
+    typename Lanes::Int chosen;
+};
+
+template <class Lanes>
+Leaders<Lanes> noLeaders() {
     using Float = typename Lanes::Float;
-    Float lowest = sums[0];
-    for (int d = 1; d < kernelDirections; ++d)
-        lowest = sums[d] < lowest ? sums[d] : lowest;
-    const Float limit = lowest * nearTie;
-    Int chosen = {};
-    // a true comparison lane is -1: subtracting it counts the lane
-    Int candidates = {};
-    for (int d = kernelDirections - 1; d >= 0; --d) {
-        const Int near = sums[d] <= limit;
-        chosen = Lanes::select(near, splat<Int>(d), chosen);
-        candidates -= near;
-    }
-    store(best + i, chosen);
-    const Int unclearLanes = (candidates > splat<Int>(1)) & (lowest > 0.0f);
+    const Float none = splat<Float>(std::numeric_limits<float>::infinity());
+    return {none, none, typename Lanes::Int{}};
+}
+
+template <class Lanes>
+void admit(Leaders<Lanes>& leaders, typename Lanes::Float sum, int d) {
+    using Int = typename Lanes::Int;
+    const Int lower = sum < leaders.least;
+    leaders.chosen = Lanes::select(lower, splat<Int>(d), leaders.chosen);
+    const typename Lanes::Float runnerUp = sum < leaders.least ? leaders.least : sum;
+    leaders.second = runnerUp < leaders.second ? runnerUp : leaders.second;
+    leaders.least = sum < leaders.least ? sum : leaders.least;
+}
+
+// The choice for the vector of columns from i on. Where no second direction
+// comes near the least sum, the first direction reaching it is the exact
+// choice; where the least sum is 0, it is exact as well (the lowest direction
+// reaching it wins); any other column is summed again exactly.
+template <class Lanes>
+void settle(const SmoothingPlan& plan, const int32_t* errors, const Leaders<Lanes>& leaders, int32_t i,
+            int32_t* best) {
+    using Int = typename Lanes::Int;
+    store(best + i, leaders.chosen);
+    const Int unclearLanes = (leaders.second <= leaders.least * nearTie) & (leaders.least > 0.0f);
     for (unsigned unclear = Lanes::laneBits(unclearLanes); unclear != 0; unclear &= unclear - 1) {
         const int32_t column = i + __builtin_ctz(unclear);
         best[column] = exactBestDirection(plan, errors, column);
@@ -153,22 +211,20 @@ void choose(const SmoothingPlan& plan, const int32_t* errors,
 // Count vectors of columns from i on.
 template <class Lanes, int Count>
 void bestOf(const SmoothingPlan& plan, const int32_t* errors, int32_t i, int32_t* best) {
-    using Float = typename Lanes::Float;
-    Float sums[Count][kernelDirections];
+    Leaders<Lanes> leaders[Count];
+    for (int v = 0; v < Count; ++v)
+        leaders[v] = noLeaders<Lanes>();
     for (int d = 0; d < kernelDirections; ++d) {
-        Float direction[Count];
         // a repeated direction loses every tie with the one it repeats
-        if (plan.repeats[d]) {
-            for (int v = 0; v < Count; ++v)
-                direction[v] = splat<Float>(std::numeric_limits<float>::infinity());
-        } else {
-            roughError<Lanes, Count>(plan, errors + i, d, direction);
-        }
+        if (plan.repeats[d])
+            continue;
+        typename Lanes::Float sums[Count];
+        roughError<Lanes, Count>(plan, errors + i, d, sums);
         for (int v = 0; v < Count; ++v)
-            sums[v][d] = direction[v];
+            admit<Lanes>(leaders[v], sums[v], d);
     }
     for (int v = 0; v < Count; ++v)
-        choose<Lanes>(plan, errors, sums[v], i + Lanes::columns * v, best);
+        settle<Lanes>(plan, errors, leaders[v], i + Lanes::columns * v, best);
 }
 
 // Columns from i on, Count vectors at a time while they last, then half as many.
@@ -183,7 +239,7 @@ void bestDirectionsFrom(const SmoothingPlan& plan, const int32_t* errors, int32_
 
 template <class Lanes>
 void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
-    bestDirectionsFrom<Lanes, searchColumns / Lanes::columns>(plan, errors, 0, count, best);
+    bestDirectionsFrom<Lanes, searchVectors>(plan, errors, 0, count, best);
 }
 
 }  // namespace wideKernels

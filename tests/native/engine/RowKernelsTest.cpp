@@ -1,6 +1,7 @@
 // The row kernels in every form: the choice of direction from pair errors,
 // exact and with ties to the lower direction whatever the host's x87
-// precision, and smoothing alike where directions weigh their rings apart.
+// precision, smoothing alike where directions weigh their rings apart, and
+// copying a row into a window's planes alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +193,31 @@ TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
         if (kernelLevelAvailable(level)) {
             EXPECT_TRUE(smooth(level) == expected) << "level " << kernelLevelName(level);
         }
+    }
+}
+
+// Each form copies a row into the window's four planes in vectors of its own
+// width and finishes the row's tail another way: every length up to a few
+// vectors must give the plain copy's planes, and nothing past the row.
+TEST(RowKernels, EveryFormCopiesARowIntoTheWindowsPlanesAsThePlainCopyDoes) {
+    constexpr int32_t most = 100;
+    std::mt19937 random(5);
+    std::vector<int16_t> row(3 * most);
+    for (int16_t& value : row)
+        value = int16_t(random() % 4081);
+    const auto planesAfter = [&](SpreadPixels copy, int32_t count) {
+        // red-green, blue-zero, whole pixels and blue alone: 9 values a pixel, -1 where nothing is written
+        std::vector<int16_t> planes(9 * most, -1);
+        int16_t* at = planes.data();
+        copy(row.data(), count, {at, at + 2 * most, at + 4 * most, at + 8 * most});
+        return planes;
+    };
+    for (KernelLevel level : allKernelLevels) {
+        if (!kernelLevelAvailable(level))
+            continue;
+        for (int32_t count = 0; count <= most; ++count)
+            ASSERT_TRUE(planesAfter(rowKernelsFor(level).spreadPixels, count) == planesAfter(spreadPixelsPlainly, count))
+                << "level " << kernelLevelName(level) << " count " << count;
     }
 }
 
