@@ -12,44 +12,11 @@
 #include "tests/fuzz/ImageReaderFuzzing.h"
 #include "tools/glissade/ExifOrientation.h"
 #include "tools/glissade/FileFormat.h"
-#include "tools/glissade/JpegFile.h"
-#include "tools/glissade/NetpbmFile.h"
-#include "tools/glissade/PngFile.h"
-#include "tools/glissade/TiffFile.h"
 
 namespace {
 
 // More than one JPEG marker holds.
 constexpr size_t largeExifBytes = 70000;
-
-std::unique_ptr<RowWriter> startWriting(FileFormat format, FILE* file, const Image& image, std::string& error) {
-    switch (format) {
-    case FileFormat::png: {
-        PngCompression compression;
-        compression.threads = 1;
-        return startPng(file, image, error, compression);
-    }
-    case FileFormat::jpeg:
-        return startJpeg(file, image, 90, error);
-    case FileFormat::tiff:
-        return startTiff(file, image, error);
-    default:
-        return startNetpbm(file, FileFormat::pam, image, error);
-    }
-}
-
-ImageOpener openerOf(FileFormat format) {
-    switch (format) {
-    case FileFormat::png:
-        return openPng;
-    case FileFormat::jpeg:
-        return openJpeg;
-    case FileFormat::tiff:
-        return openTiff;
-    default:
-        return openNetpbm;
-    }
-}
 
 // No orientation said reads as upright.
 int shown(int orientation) {
@@ -126,7 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const MemoryFile file(nullptr, 0, "w+b");
     std::string error;
-    std::unique_ptr<RowWriter> writer = startWriting(format, file.file(), image, error);
+    WriteSettings settings;
+    settings.jpegQuality = 90;
+    settings.threads = 1;
+    std::unique_ptr<RowWriter> writer = startFormat(format, file.file(), image, settings, error);
     const bool formatHoldsImage = format != FileFormat::jpeg || (image.channels != 4 && image.sampleBytes == 1);
     fuzzCheck((writer != nullptr) == formatHoldsImage, "a writer refuses only what its format cannot hold");
     if (!writer) {
@@ -139,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzCheck(writer->finish(), "the file finished");
     writer.reset();
 
-    std::unique_ptr<RowReader> reader = openerOf(format)(file.input(), error);
+    std::unique_ptr<RowReader> reader = openKnownFormat(format, format, file.input(), error);
     fuzzCheck(reader != nullptr, "what was written reads back");
     const Image& read = reader->description();
     fuzzCheck(read.width == image.width && read.height == image.height && read.channels == image.channels &&

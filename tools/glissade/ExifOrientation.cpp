@@ -31,8 +31,8 @@ int exifOrientation(const std::string& exif) {
     const std::unique_ptr<ExifData, ExifDataFree> data(exif_data_new());
     if (!data)
         return 0;
-    // read the block as it is: "following the specification" would add the
-    // entries it lacks, a made-up orientation among them
+    // read the block as it is: libexif's fixing up would add the entries it
+    // lacks, a made-up orientation among them
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     const std::string block = std::string(exifStart, exifStartBytes) + exif;
     exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(block.data()),

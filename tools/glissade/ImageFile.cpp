@@ -21,8 +21,8 @@ std::string firstBytes(FILE* file) {
     return std::string(start, got);
 }
 
-// The reader for what the name asks for; a file whose content is of another
-// kind is refused by name.
+}  // namespace
+
 std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content, const InputFile& input,
                                            std::string& error) {
     if (format == FileFormat::unknown)
@@ -67,8 +67,6 @@ std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Imag
         return nullptr;
     }
 }
-
-}  // namespace
 
 std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error) {
     error.clear();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AtomicFile.h"
+#include "FileFormat.h"
 #include "Image.h"
 #include "ImageRows.h"
 
@@ -29,6 +30,15 @@ struct WriteSettings {
 // Opens the file and reads and checks its header; the reader's errors do not
 // name the file, `error` does.
 std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error);
+
+// The reader for a file of `format`, which the name asks for (unknown: take
+// what the content shows), whose first bytes show `content`; a file whose
+// content is of another kind is refused by name.
+std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content, const InputFile& input,
+                                           std::string& error);
+// The writer of a file of `format`, its header written to `file`.
+std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Image& description,
+                                       const WriteSettings& settings, std::string& error);
 
 // An image file written a row at a time under a temporary name in its folder,
 // and put in place under its own name only once complete: a write that fails

@@ -23,6 +23,24 @@ namespace {
 
 using namespace std::string_literals;
 
+// A 2 x 2 RGB TIFF file of `bitsPerSample` made by hand, rows `rowBytes` apart;
+// false when it cannot be opened.
+bool writeSmallRgbTiff(const std::string& path, int bitsPerSample, const void* pixels, size_t rowBytes) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(3));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bitsPerSample));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    for (uint32_t y = 0; y < 2; ++y)
+        TIFFWriteScanline(tiff, static_cast<uint8_t*>(const_cast<void*>(pixels)) + rowBytes * y, y, 0);
+    TIFFClose(tiff);
+    return true;
+}
+
 TEST(ImageFile, WritesAndReadsBackEveryTypeAndChannelCount) {
     struct Case {
         const char* name;
@@ -128,17 +146,7 @@ TEST(ImageFile, ExpandsPalettePngAndReadsOtherWritersSixteenBitFiles) {
     writeSimplePng(scratch.file("palette.png"), PNG_FORMAT_RGB_COLORMAP, indices, colormap, 2);
     const std::vector<uint16_t> deep = {0x1234, 0xFEDC, 0x00FF, 0xFF00, 1, 65535, 0x8001, 0x7FFE, 300, 40000, 2, 3};
     writeSimplePng(scratch.file("deep.png"), PNG_FORMAT_LINEAR_RGB, deep.data(), nullptr, 0);
-    TIFF* tiff = TIFFOpen(scratch.file("deep.tif").c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(3));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(16));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    for (uint32_t y = 0; y < 2; ++y)
-        TIFFWriteScanline(tiff, const_cast<uint16_t*>(deep.data() + 6 * y), y, 0);
-    TIFFClose(tiff);
+    ASSERT_TRUE(writeSmallRgbTiff(scratch.file("deep.tif"), 16, deep.data(), 12));
 
     Image image;
     std::string error;
@@ -308,17 +316,7 @@ TEST(ImageFile, NamesTheFormatItExpectedAndWhyTheFileIsNotOne) {
     ASSERT_TRUE(writeImage(scratch.file("real.jpg"), noiseImage(32, 32, 3, 1), error)) << error;
     const std::string jpeg = bytesOf(scratch.file("real.jpg"));
     Image deep = noiseImage(4, 4, 3, 1);
-    TIFF* tiff = TIFFOpen(scratch.file("deep.tif").c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(3));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(12));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    for (uint32_t y = 0; y < 2; ++y)
-        TIFFWriteScanline(tiff, deep.pixels.data() + 12 * y, y, 0);
-    TIFFClose(tiff);
+    ASSERT_TRUE(writeSmallRgbTiff(scratch.file("deep.tif"), 12, deep.pixels.data(), 12));
 
     struct Case {
         std::string path;
