@@ -34,9 +34,10 @@ void plainPass(const FilterJob& job, int pass, int threads) {
         helper.join();
 }
 
-void rowPasses(FilterJob& job, const DirectRun& how) {
-    EngineThreads threads(how.threads);
-    job.engine.threads = &threads;
+void rowPasses(FilterJob& job, const DirectRun& how, WorkBuffers& buffers) {
+    if (!buffers.threads || buffers.threads->threadCount() != how.threads)
+        buffers.threads = std::make_unique<EngineThreads>(how.threads);
+    job.engine.threads = buffers.threads.get();
     SmoothingRun run = smoothingRunOf(job);
     run.kernelLevel = how.level;
     for (int pass = 0; pass < smoothingPassCount; ++pass)
@@ -92,7 +93,7 @@ void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffe
         for (int pass = 0; pass < smoothingPassCount; ++pass)
             plainPass(job, pass, how.threads);
     } else {
-        rowPasses(job, how);
+        rowPasses(job, how, buffers);
     }
     job.detach();
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Image.h"
+#include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelLevel.h"
 
 struct DirectRun {
@@ -20,10 +22,12 @@ struct DirectRun {
     KernelLevel level = fastestKernelLevel();
 };
 
-// The two working buffers, kept between runs.
+// The two working buffers and the row engine's helper threads, kept between
+// runs as the dialog keeps them from one preview to the next.
 struct WorkBuffers {
     std::vector<int16_t> workA;
     std::vector<int16_t> workB;
+    std::unique_ptr<EngineThreads> threads;
 };
 
 // Smooths `image` at `radius` into `output` (sized alike) through the band
