@@ -30,6 +30,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include "AddressLimit.h"
 #include "DirectRun.h"
@@ -85,6 +86,24 @@ Timing bestOf(const Run& run, const Image& image) {
     return best;
 }
 
+// Two runs timed in turns, the best of each over as many turns as bestOf
+// takes: a machine whose speed drifts while the table is made moves both
+// alike, so their ratio holds where times taken minutes apart would not.
+template <typename RunA, typename RunB>
+std::pair<Timing, Timing> bestInTurns(const RunA& runA, const RunB& runB, const Image& image) {
+    Timing bestA = timed(runA);
+    Timing bestB = timed(runB);
+    for (int repeat = image.width * image.height < 1000000 ? 6 : 2; repeat > 0 && bestA.ok && bestB.ok; --repeat) {
+        const Timing againA = timed(runA);
+        if (againA.seconds < bestA.seconds)
+            bestA = againA;
+        const Timing againB = timed(runB);
+        if (againB.seconds < bestB.seconds)
+            bestB = againB;
+    }
+    return {bestA, bestB};
+}
+
 bool isPreview(const Image& image) {
     return image.width <= previewSide && image.height <= previewSide;
 }
@@ -124,8 +143,9 @@ void printRatio(double numerator, double denominator, int width, int decimals) {
 void printHeader(bool quick) {
     const char* fastest = kernelLevelName(fastestKernelLevel());
     std::printf("milliseconds a run: %dx%d as the dialog's preview drives it (%d-row chunks, working buffers\n"
-                "kept, best of 7 runs), %dx%d as the final run (%d-row chunks, best of 3 runs)\n",
-                previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows);
+                "and helper threads kept, best of 7 runs), %dx%d as the final run (%d-row chunks, best of 3\n"
+                "runs); %s and the peer run in turns\n",
+                previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows, fastest);
     std::printf("  plain       the per-pixel engine%s\n",
                 quick ? " (left out at the large size, where every form is held to the portable one)" : "");
     std::printf(" ");
@@ -205,8 +225,21 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
         rows.chunkRows = isPreview(image) ? previewChunkRows : hostCallbackRows;
         rows.level = allKernelLevels[column];
         clear(output);
-        line.forms[column] =
-            bestOf([&] { runDirectly(image, radius, rows, buffers, output); return true; }, image).seconds;
+        const auto run = [&] { runDirectly(image, radius, rows, buffers, output); return true; };
+#ifdef GLISSADE_BENCH_PEER
+        // the form the ratio is taken of runs in turns with the peer
+        if (column == fastestColumn()) {
+            setPeerThreads(threads);
+            Image peerOutput = image;
+            const auto peer = [&] { runPeerFilter(image, peerOutput); return true; };
+            const std::pair<Timing, Timing> both = bestInTurns(run, peer, image);
+            line.forms[column] = both.first.seconds;
+            line.peer = both.second.seconds;
+            results.check(output, line);
+            continue;
+        }
+#endif
+        line.forms[column] = bestOf(run, image).seconds;
         results.check(output, line);
     }
     if (!isPreview(image)) {
@@ -218,10 +251,6 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
         line.ran = final.ok;
         results.check(output, line);
     }
-#ifdef GLISSADE_BENCH_PEER
-    setPeerThreads(threads);
-    line.peer = bestOf([&] { runPeerFilter(image, output); return true; }, image).seconds;
-#endif
     printLine(image, line);
     return line.ran && line.same;
 }
