@@ -90,14 +90,27 @@ void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32
     const SmoothingPlan& plan = run.kernel->plan();
     const SmoothingWork work = {&plan, &rowKernelsFor(run.kernelLevel), from, to, run.kernel->width,
                                 run.kernel->height};
-    // each thread keeps to its strip of columns for the whole pass, so the
-    // rows its window holds serve its next range of rows too
-    RowWorkers* helpers = smoothingHelpersFor(run, plan, endRow - firstRow);
+    const double reads = static_cast<double>(endRow - firstRow) * run.width * (plan.offsets.size() + plan.reach * 2);
+    RowWorkers* helpers = helpersFor(run, reads);
     const int threads = helpers ? helpers->threadCount() : 1;
     // without the run's threads, scratch rows last only this call
     std::vector<RowScratch> local(run.threads ? 0 : 1);
     std::vector<RowScratch>& scratch = run.threads ? run.threads->scratch(threads) : local;
-    smoothInStrips(helpers, work, scratch.data(), firstRow, endRow, run.width);
+    // The threads share a range a band of whole rows each. Strips of columns
+    // would let each window keep its rows from range to range, but in a
+    // region as narrow as the preview's they measured slower: every thread
+    // pays each row's set-up, and the rows' ends where strips meet are
+    // written by both.
+    if (firstRow == 0) {
+        // a pass starts at row 0: rows any window holds are another pass's or
+        // an abandoned run's, and a band below the first does not see the start
+        for (RowScratch& each : scratch)
+            each.window.forget();
+    }
+    inBands(helpers, firstRow, endRow, [&](RowBand band, int thread) {
+        if (band.first < band.end)
+            smoothBand(work, scratch[thread], band.first, band.end, {0, run.width});
+    });
 }
 
 void storeRows(const SmoothingRun& run, int32_t firstRow, int32_t endRow) {

@@ -54,6 +54,11 @@ public:
     void reset(const WindowShape& shape, SpreadPixels spread = spreadPixelsPlainly);
     // Whether the window was last reset to this shape.
     bool has(const WindowShape& shape) const;
+    // Lets go of every row held, keeping the shape and the memory.
+    void forget() {
+        first_ = 0;
+        last_ = -1;
+    }
     // Makes the rows y - reach to y + reach available, clamped to the region.
     // Rows held from the last centre are kept: the buffer must not have changed
     // since, and it must still hold every row the window takes in.

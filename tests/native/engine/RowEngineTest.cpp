@@ -94,6 +94,35 @@ public:
         return outcome;
     }
 
+    // As the dialog runs them, with one set of threads for every run: a run
+    // smooths another image up to the end of its first smoothing pass and is
+    // abandoned, and the next starts over on this one in the same buffers.
+    Outcome rowsAfterAnAbandonedRun() {
+        EngineThreads threads(c_.threads);
+        run_.threads = &threads;
+        run_.kernelLevel = level_;
+        const TestImage other = makeImage(Pattern::noise, c_.imageWidth, c_.imageHeight, c_.planes, c_.padding,
+                                          c_.seed + 7);
+        bool abandoned = false;
+        const auto chunks = [this](int pass) {
+            for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
+                processRows(run_, pass, first, std::min(first + c_.chunkRows, c_.height));
+        };
+        Outcome outcome = run([&](int pass, int32_t first, int32_t end) {
+            if (pass == 0 && first == 0 && !abandoned) {
+                run_.source = other.bytes.data();
+                chunks(0);
+                chunks(1);
+                abandoned = true;
+                run_.source = image_.bytes.data();
+                kernel_->dirty = 1;
+            }
+            processRows(run_, pass, first, end);
+        });
+        run_.threads = nullptr;
+        return outcome;
+    }
+
 private:
     template <typename Rows>
     Outcome run(const Rows& rows) {
@@ -217,6 +246,19 @@ TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
         Engines engines(c, GetParam());
         const Outcome expected = engines.plain();
         ASSERT_TRUE(engines.rows() == expected);
+    }
+}
+
+// The rows a window holds are never taken for another run's, even where the
+// buffer is the same and a thread's band lies within reach of the top.
+TEST_P(RowEngine, MatchesThePlainEngineAfterAnAbandonedRun) {
+    Case c = {330, 90, 3, 0, 300, 8, 17, 6, 100, false, 100, 0, 0, true, true, 16, 2, Pattern::edges, 5};
+    for (int threads : {2, 3}) {
+        c.threads = threads;
+        SCOPED_TRACE(c.describe());
+        Engines engines(c, GetParam());
+        const Outcome expected = engines.plain();
+        ASSERT_TRUE(engines.rowsAfterAnAbandonedRun() == expected);
     }
 }
 
