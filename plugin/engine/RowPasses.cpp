@@ -90,8 +90,7 @@ void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32
     const SmoothingPlan& plan = run.kernel->plan();
     const SmoothingWork work = {&plan, &rowKernelsFor(run.kernelLevel), from, to, run.kernel->width,
                                 run.kernel->height};
-    const double reads = static_cast<double>(endRow - firstRow) * run.width * (plan.offsets.size() + plan.reach * 2);
-    RowWorkers* helpers = helpersFor(run, reads);
+    RowWorkers* helpers = helpersFor(run, smoothingReads(run, plan, endRow - firstRow));
     const int threads = helpers ? helpers->threadCount() : 1;
     // without the run's threads, scratch rows last only this call
     std::vector<RowScratch> local(run.threads ? 0 : 1);

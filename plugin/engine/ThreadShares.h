@@ -45,12 +45,18 @@ inline RowWorkers* helpersFor(const SmoothingRun& run, double work) {
     return run.threads->workers();
 }
 
-// The helpers to smooth `rows` rows of the run's region with, or null: the
-// strips are whole groups of kernel columns, and each must be worth a thread.
+// The sample reads of smoothing `rows` rows of the run's region.
+inline double smoothingReads(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
+    return static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2);
+}
+
+// The helpers to smooth `rows` rows of the run's region with in strips, or
+// null: the strips are whole groups of kernel columns, and each must be
+// worth a thread.
 inline RowWorkers* smoothingHelpersFor(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
     if (run.width < 2 * kernelGroup)
         return nullptr;
-    return helpersFor(run, static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2));
+    return helpersFor(run, smoothingReads(run, plan, rows));
 }
 
 // Smooths rows firstRow up to endRow: alone in every column, or each thread

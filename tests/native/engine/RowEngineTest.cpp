@@ -104,15 +104,12 @@ public:
         const TestImage other = makeImage(Pattern::noise, c_.imageWidth, c_.imageHeight, c_.planes, c_.padding,
                                           c_.seed + 7);
         bool abandoned = false;
-        const auto chunks = [this](int pass) {
-            for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
-                processRows(run_, pass, first, std::min(first + c_.chunkRows, c_.height));
-        };
+        const auto rows = [this](int pass, int32_t first, int32_t end) { processRows(run_, pass, first, end); };
         Outcome outcome = run([&](int pass, int32_t first, int32_t end) {
             if (pass == 0 && first == 0 && !abandoned) {
                 run_.source = other.bytes.data();
-                chunks(0);
-                chunks(1);
+                inChunks(0, rows);
+                inChunks(1, rows);
                 abandoned = true;
                 run_.source = image_.bytes.data();
                 kernel_->dirty = 1;
@@ -124,6 +121,13 @@ public:
     }
 
 private:
+    // One pass over the region, a chunk of rows at a time.
+    template <typename Rows>
+    void inChunks(int pass, const Rows& rows) {
+        for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
+            rows(pass, first, std::min(first + c_.chunkRows, c_.height));
+    }
+
     template <typename Rows>
     Outcome run(const Rows& rows) {
         Outcome outcome;
@@ -131,10 +135,8 @@ private:
         outcome.workA.assign(size_t(c_.width) * c_.height * 3, untouchedWork);
         outcome.workB = outcome.workA;
         place(outcome);
-        for (int pass = 0; pass < smoothingPassCount; ++pass) {
-            for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
-                rows(pass, first, std::min(first + c_.chunkRows, c_.height));
-        }
+        for (int pass = 0; pass < smoothingPassCount; ++pass)
+            inChunks(pass, rows);
         outcome.dirty = kernel_->dirty;
         return outcome;
     }
