@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The static checks catch what they are for: a copy of the sources passes
-both, and each fault planted in it makes its check fail, naming the file.
+each, and each fault planted in it makes its check fail, naming the file.
 
     test_static_checks.py SOURCE_ROOT
 """
@@ -13,6 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_architecture  # noqa: E402
+import check_callbacks  # noqa: E402
 import check_dialog_shape  # noqa: E402
 
 # (what the fault is, the check that must catch it, file, text replaced, its replacement)
@@ -34,6 +35,11 @@ PLANTED = [
      "namespace {", "namespace {\n\nint planted(LPARAM lParam) { return static_cast<int>(lParam & 0xFFFF); }"),
     ("a second window binding", check_dialog_shape, "installer/InstallerDialog.cpp",
      "    installed = 0;", "    installed = 0;\n    SetWindowLongPtrA(window, DWLP_USER, 0);"),
+    ("a lambda handed to Windows", check_callbacks, "installer/CarriedFiles.cpp",
+     "MAKEINTRESOURCEA(carriedResourceType), extractEach,",
+     "MAKEINTRESOURCEA(carriedResourceType), [](HMODULE, LPCSTR, LPSTR, LONG_PTR) -> BOOL { return TRUE; },"),
+    ("a procedure without the convention, cast", check_callbacks, "skin/SkinDialog.cpp",
+     "templateName, owner, dialogProc,", "templateName, owner, reinterpret_cast<DLGPROC>(plainProcedure),"),
 ]
 
 
@@ -47,9 +53,9 @@ def main(source):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         root = Path(scratch)
-        for folder in ("plugin", "skin", "installer", "tools"):
+        for folder in ("plugin", "skin", "installer", "tools", "tests", "bench"):
             shutil.copytree(source / folder, root / folder)
-        for check in (check_architecture, check_dialog_shape):
+        for check in (check_architecture, check_dialog_shape, check_callbacks):
             ok, said = passes(check, root)
             if not ok:
                 failures.append(f"{check.__name__} fails on the unchanged sources:\n{said}")
