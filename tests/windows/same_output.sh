@@ -6,6 +6,8 @@
 # (WINE runs programs of the plug-in's architecture)
 set -eu
 wine="$(realpath "$1")"; host="$(realpath "$2")"; plugin="$(realpath "$3")"
+# a machine that cannot run programs of this architecture skips the test
+"$wine" --can-run || exit 77
 glissade="$(realpath "$4")"; sample="$(realpath "$5")"; work="$6"
 mkdir -p "$work"
 cd "$work"

@@ -6,6 +6,8 @@
 # (WINE runs programs of the tests' architecture)
 set -eu
 wine="$(realpath "$1")"; tests="$(realpath "$2")"; work="$3"; shift 3
+# a machine that cannot run programs of this architecture skips the test
+"$wine" --can-run || exit 77
 mkdir -p "$work"
 status=0
 for size in "$@"; do
