@@ -58,10 +58,47 @@ bool busyStripShowing(HWND dialog) {
     return false;
 }
 
+// Posted to the dialog after the driver's input: once the dialog's thread has
+// taken it from its queue, it has taken everything posted before it.
+constexpr WPARAM queueMarker = 0x47D5;
+// The dialog window's property that leads the hooks to the driver's events.
+constexpr const char* settleEventsProperty = "GlissadeDriverSettleEvents";
+
+SettleEvents* settleEventsOf(HWND dialog) {
+    return static_cast<SettleEvents*>(GetPropA(dialog, settleEventsProperty));
+}
+
+// Runs on the dialog's thread as it takes a message from its queue.
+LRESULT CALLBACK watchTakenMessages(int code, WPARAM removal, LPARAM data) {
+    const MSG* message = reinterpret_cast<const MSG*>(data);
+    if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_NULL &&
+        message->wParam == queueMarker) {
+        if (SettleEvents* events = settleEventsOf(message->hwnd)) {
+            // only an idle moment after the marker counts
+            ResetEvent(events->idle);
+            SetEvent(events->markerTaken);
+        }
+    }
+    return CallNextHookEx(nullptr, code, removal, data);
+}
+
+// Runs on the dialog's thread as a message is sent to a window: the modal loop
+// tells the dialog's owner that the queue is empty, paints included.
+LRESULT CALLBACK watchSentMessages(int code, WPARAM sentByOther, LPARAM data) {
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(data);
+    if (code == HC_ACTION && sent->message == WM_ENTERIDLE && sent->wParam == MSGF_DIALOGBOX) {
+        if (SettleEvents* events = settleEventsOf(reinterpret_cast<HWND>(sent->lParam)))
+            SetEvent(events->idle);
+    }
+    return CallNextHookEx(nullptr, code, sentByOther, data);
+}
+
 }  // namespace
 
 DialogDriver::DialogDriver(DWORD thread, std::vector<DialogAction> steps)
     : dialogThread(thread), actions(std::move(steps)) {
+    events.markerTaken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    events.idle = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     this->thread = CreateThread(nullptr, 0, threadMain, this, 0, nullptr);
 }
 
@@ -71,6 +108,8 @@ DialogDriver::~DialogDriver() {
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
     }
+    CloseHandle(events.markerTaken);
+    CloseHandle(events.idle);
 }
 
 DWORD WINAPI DialogDriver::threadMain(void* self) {
@@ -89,17 +128,34 @@ HWND DialogDriver::waitForDialog() {
     return nullptr;
 }
 
-// The preview is done when its pixels have stayed the same for a while and the
-// busy strip is empty: a long run leaves the preview unchanged until it ends.
-void DialogDriver::waitForStillPreview(HWND dialog) {
-    Image last, now;
-    int stillFor = 0;
-    for (int attempt = 0; attempt < 600 && stillFor < 4 && !stopping && IsWindow(dialog); ++attempt) {
-        Sleep(150);
-        if (!captureWindowPixels(dialog, previewRect, now))
-            continue;
-        stillFor = now.pixels == last.pixels && !busyStripShowing(dialog) ? stillFor + 1 : 0;
-        last = now;
+// Waits for the event while the dialog is open and the driver is not stopped;
+// false when it did not come.
+bool DialogDriver::waitFor(HANDLE event, HWND dialog) {
+    const DWORD slice = 100;
+    for (DWORD waited = 0; waited < settleLimit; waited += slice) {
+        if (stopping || !IsWindow(dialog))
+            return false;
+        if (WaitForSingleObject(event, slice) == WAIT_OBJECT_0)
+            return true;
+    }
+    std::fprintf(stderr, "glissade-host: the dialog did not settle in %lu s\n", settleLimit / 1000);
+    return false;
+}
+
+// The preview is done when the dialog has taken all the input the driver
+// posted, has then run out of messages and paints (its modal loop says so
+// with WM_ENTERIDLE), and the busy strip is empty. However slow the machine,
+// nothing is guessed from how long the pixels stay the same.
+void DialogDriver::waitForSettledPreview(HWND dialog) {
+    if (stopping || !IsWindow(dialog))
+        return;
+    PostMessageA(dialog, WM_NULL, queueMarker, 0);
+    if (!waitFor(events.markerTaken, dialog))
+        return;
+    while (waitFor(events.idle, dialog)) {
+        // the strip clears on a timer of its own; the paint that clears it ends in another idle moment
+        if (!busyStripShowing(dialog))
+            return;
     }
 }
 
@@ -119,7 +175,7 @@ void DialogDriver::dragRadius(HWND dialog, int value) {
         PostMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, pointAt(x - 200 < 0 ? 0 : x - 200, grooveY));
         PostMessageA(dialog, WM_LBUTTONUP, 0, pointAt(0, grooveY));
     }
-    waitForStillPreview(dialog);
+    waitForSettledPreview(dialog);
     PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, pointAt(grooveLeft, grooveY));
     for (int step = 1; step <= value; ++step)
         PostMessageA(dialog, WM_MOUSEMOVE, MK_LBUTTON, pointAt(grooveLeft + step, grooveY));
@@ -147,7 +203,23 @@ void DialogDriver::run() {
         return;
     dialogSeen = true;
     std::printf("dialog: open\n");
-    waitForStillPreview(dialog);
+    SetPropA(dialog, settleEventsProperty, &events);
+    HHOOK takenHook = SetWindowsHookExA(WH_GETMESSAGE, watchTakenMessages, nullptr, dialogThread);
+    HHOOK sentHook = SetWindowsHookExA(WH_CALLWNDPROC, watchSentMessages, nullptr, dialogThread);
+    if (!takenHook || !sentHook)
+        std::fprintf(stderr, "glissade-host: cannot watch the dialog's messages (error %lu)\n", GetLastError());
+    else
+        runActions(dialog);
+    if (takenHook)
+        UnhookWindowsHookEx(takenHook);
+    if (sentHook)
+        UnhookWindowsHookEx(sentHook);
+    if (IsWindow(dialog))
+        RemovePropA(dialog, settleEventsProperty);
+}
+
+void DialogDriver::runActions(HWND dialog) {
+    waitForSettledPreview(dialog);
     for (const DialogAction& action : actions) {
         if (stopping || !IsWindow(dialog))
             return;
@@ -160,7 +232,7 @@ void DialogDriver::run() {
             for (int i = 0; i < action.value; ++i) {
                 const WORD button = action.kind == DialogAction::undo ? XBUTTON1 : XBUTTON2;
                 PostMessageA(dialog, WM_XBUTTONUP, MAKEWPARAM(0, button), pointAt(300, 300));
-                waitForStillPreview(dialog);
+                waitForSettledPreview(dialog);
             }
             break;
         case DialogAction::pan:
@@ -182,6 +254,6 @@ void DialogDriver::run() {
             break;
         }
         std::fflush(stdout);
-        waitForStillPreview(dialog);
+        waitForSettledPreview(dialog);
     }
 }

@@ -19,6 +19,12 @@ struct DialogAction {
     std::string file;
 };
 
+// What the driver's hooks on the dialog's thread signal.
+struct SettleEvents {
+    HANDLE markerTaken = nullptr;  // the dialog took the driver's marker from its queue
+    HANDLE idle = nullptr;         // after that, the dialog's queue ran empty, paints included
+};
+
 class DialogDriver {
 public:
     // Watches for a dialog of the given thread; runs the actions once it shows.
@@ -34,7 +40,9 @@ private:
     static DWORD WINAPI threadMain(void* self);
     void run();
     HWND waitForDialog();
-    void waitForStillPreview(HWND dialog);
+    void runActions(HWND dialog);
+    bool waitFor(HANDLE event, HWND dialog);
+    void waitForSettledPreview(HWND dialog);
     void dragRadius(HWND dialog, int value);
     void panFrame(HWND dialog, int side);
     void press(HWND dialog, int x, int y);
@@ -42,6 +50,9 @@ private:
     DWORD dialogThread;
     std::vector<DialogAction> actions;
     HANDLE thread = nullptr;
+    SettleEvents events;
+    // how long a dialog may take to settle before the driver gives up on it
+    static constexpr DWORD settleLimit = 600000;
     volatile LONG stopping = 0;
     volatile bool dialogSeen = false;
 };
