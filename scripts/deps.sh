@@ -37,10 +37,12 @@ install_missing() {
 install_missing $PACKAGES "$@"
 
 # 32-bit Wine where this machine runs 32-bit code (the probe needs the
-# assembler installed above); elsewhere the emulator and the 32-bit libraries
-# that build the portable core as 32-bit Linux code
+# assembler installed above); elsewhere the emulated machine that runs the
+# 32-bit Windows tests, and the user-mode emulator and 32-bit libraries that
+# build the portable core as 32-bit Linux code
 if scripts/runs-32bit-code; then
     install_missing wine32:i386
 else
-    install_missing qemu-user g++-multilib libpng-dev:i386 zlib1g-dev:i386 libjpeg-dev:i386 libtiff-dev:i386 libexif-dev:i386
+    install_missing qemu-system-x86 mmdebstrap qemu-user g++-multilib \
+        libpng-dev:i386 zlib1g-dev:i386 libjpeg-dev:i386 libtiff-dev:i386 libexif-dev:i386
 fi

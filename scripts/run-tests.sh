@@ -25,18 +25,35 @@ if [ $runs32bit = yes ]; then
     scripts/wine-prefix.sh win32 || status=1
 fi
 
+# Where this machine runs no 32-bit code, the win32 tree's tests run in an
+# emulated machine that does, beside the other trees' tests.
+if [ $runs32bit = no ]; then
+    echo "== testing win32 in an emulated machine (scripts/test-win32-in-guest.sh), beside the others"
+    guest_started=$(date +%s)
+    scripts/test-win32-in-guest.sh >build/guest32.log 2>&1 &
+    guest=$!
+fi
+
 run native native
 echo "sanitizer tree: the fuzzers run in the native tree only, with sanitizers of their own"
 run native-asan native-asan -j2 --exclude-regex '_fuzzer_'
 if [ $runs32bit = yes ]; then
     run win32 win32
 else
-    echo "this machine runs no 32-bit code: 32-bit Windows tests skipped"
-    run "win32 (static checks only)" win32
-    echo "instead: the portable core as 32-bit x87 code under qemu-i386"
+    echo "this machine runs no 32-bit code: here the win32 tree's Windows tests report themselves skipped"
+    run "win32 (on this machine: static checks)" win32
+    echo "and the portable core as 32-bit x87 code under qemu-i386"
     run core32 core32/tests -j2
 fi
 run win64 win64
+
+if [ $runs32bit = no ]; then
+    guest_status=0
+    wait "$guest" || guest_status=$?
+    cat build/guest32.log
+    [ $guest_status -eq 0 ] || status=1
+    echo "== tested win32 in the emulated machine in $(($(date +%s) - guest_started)) s (exit $guest_status)"
+fi
 
 /usr/lib/wine/wineserver -w 2>/dev/null || true
 [ $runs32bit = no ] || WINEPREFIX="$PWD/build/wineprefix32" /usr/lib/wine/wineserver -w 2>/dev/null || true

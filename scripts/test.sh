@@ -5,5 +5,19 @@ cd "$(dirname "$0")/.."
 started=$(date +%s)
 scripts/deps.sh
 echo "== packages checked in $(($(date +%s) - started)) s"
+mkdir -p build
+# Where this machine runs no 32-bit code, the win32 tests run in an emulated
+# machine: its kernel and root need no build, so they are made meanwhile.
+preparing=""
+if ! scripts/runs-32bit-code; then
+    scripts/test-win32-in-guest.sh --prepare >build/guest32-prepare.log 2>&1 &
+    preparing=$!
+fi
 scripts/build.sh
+if [ -n "$preparing" ]; then
+    guest_ready=yes
+    wait "$preparing" || guest_ready=no
+    cat build/guest32-prepare.log
+    [ $guest_ready = yes ] || { echo "the emulated machine for the win32 tests could not be made"; exit 1; }
+fi
 xvfb-run -a -s "-screen 0 1280x1024x24" scripts/run-tests.sh
