@@ -50,11 +50,8 @@ std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content
 std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Image& description,
                                        const WriteSettings& settings, std::string& error) {
     switch (format) {
-    case FileFormat::png: {
-        PngCompression compression;
-        compression.threads = settings.threads;
-        return startPng(file, description, error, compression);
-    }
+    case FileFormat::png:
+        return startPng(file, description, error);
     case FileFormat::jpeg:
         return startJpeg(file, description, settings.jpegQuality, error);
     case FileFormat::tiff:

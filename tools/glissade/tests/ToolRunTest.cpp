@@ -297,6 +297,34 @@ TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
     }
 }
 
+// A file's bytes follow from the input, the options and the tool alone: the
+// thread count, the cores and the timing of the run leave no trace. The image
+// is large enough that its compressed data once came out in as many pieces
+// as there were threads.
+TEST(GlissadeTool, WritesTheSameBytesWhateverTheThreadCount) {
+    ScratchFolder scratch;
+    const Image image = noiseImage(500, 400, 3, 33);
+    for (const char* type : {".png", ".tif", ".jpg"}) {
+        SCOPED_TRACE(type);
+        const std::string input = scratch.file(std::string("in") + type);
+        std::string error;
+        ASSERT_TRUE(writeImage(input, image, error)) << error;
+        std::string first;
+        for (const char* threads : {"", " --threads 1", " --threads 2", " --threads 7"}) {
+            SCOPED_TRACE(*threads ? threads : "default threads");
+            const std::string output = scratch.file(std::string("out") + type);
+            const ToolAnswer answer = runTool(quoted(input) + " " + quoted(output) + " --radius 40" + threads);
+            ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+            const std::string bytes = contentOf(output);
+            ASSERT_FALSE(bytes.empty());
+            if (first.empty())
+                first = bytes;
+            EXPECT_TRUE(bytes == first);
+            std::filesystem::remove(output);
+        }
+    }
+}
+
 TEST(GlissadeTool, PacksTheSettingsIntoAValidFactoryBlock) {
     uint8_t block[64];
     packSettingsBlock(SmoothSettings{40, 0}, block);
