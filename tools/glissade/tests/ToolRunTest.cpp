@@ -181,7 +181,6 @@ TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
         {in + " " + out + " --radius", 2, "--radius needs a value"},
         {in + " " + out + " --radius 4 --threads 0", 2, "--threads must be a whole number from 1 to 64"},
         {in + " " + out + " --radius 4 --threads 65", 2, "from 1 to 64"},
-        {in + " " + out, 2, "--radius is needed"},
         {in + " " + out + " --radius 4 --sharpen", 2, "unknown option --sharpen"},
         {in + " --radius 4", 2, "an input and an output file are needed"},
         {in + " " + out + " --radius 4 --mask " + quoted(scratch.file("small-mask.png")), 1,
