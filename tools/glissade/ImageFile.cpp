@@ -11,6 +11,7 @@
 #include "PngFile.h"
 #include "ReadAhead.h"
 #include "TiffFile.h"
+#include "WriteBehind.h"
 
 namespace {
 
@@ -115,8 +116,15 @@ bool ImageOutput::open(const std::string& path, const Image& description, const 
     std::string reason;
     if (!file_.open(path, reason))
         return fail(reason);
-    rows_ = startFormat(formatOfName(path), file_.file(), description, settings, reason);
-    return rows_ || fail(reason);
+    const FileFormat format = formatOfName(path);
+    rows_ = startFormat(format, file_.file(), description, settings, reason);
+    if (!rows_)
+        return fail(reason);
+    // encoding a compressed file takes long enough to be worth a thread beside
+    // the smoothing; netpbm rows are only copied
+    if (!isNetpbm(format))
+        rows_ = writingBehind(std::move(rows_), description);
+    return true;
 }
 
 bool ImageOutput::writeRow(const uint8_t* row) {
