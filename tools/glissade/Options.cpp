@@ -8,21 +8,24 @@
 
 std::string usageText() {
     const SmoothSettings factory = factoryDefaultSettings();
-    return "usage: glissade IN OUT [options]\n"
-           "       glissade IN... --out-dir DIR [options]\n"
+    return "Usage: glissade IN OUT [options]\n"
+           "  or:  glissade IN... --out-dir DIR [options]\n"
+           "Smooths image files, keeping their edges, as the Glissade plug-in does.\n"
            "  IN      an RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm; 8 or 16 bits\n"
            "          a channel (JPEG: 8)\n"
            "  OUT     the smoothed image; its type follows the extension: .jpg/.jpeg,\n"
            "          .tif/.tiff, .png, .pam or .ppm; 16 bits a channel from a 16-bit\n"
            "          input, except JPEG, which is always written with 8\n"
+           "\n"
+           "Options:\n"
            "  --out-dir DIR  smooth every IN into DIR, under its own name and type\n"
            "  --radius N     smoothing radius, 0 to 127 (default " +
            std::to_string(factory.radius) +
            ")\n"
            "  --detail N     detail value, 0 to 127 (default " +
            std::to_string(factory.detail) +
-           ")\n"
-           "                 the defaults are those of the plug-in's \"Default\" preset\n"
+           "); both defaults\n"
+           "                 are those of the plug-in's \"Default\" preset\n"
            "  --mask MASK    gray selection of the image's size (PNG, TIFF, PAM or PGM):\n"
            "                 0 keeps a pixel, 255 (65535 for 16 bits) smooths it fully\n"
            "  --depth 8      write 8 bits a channel from a 16-bit input too\n"

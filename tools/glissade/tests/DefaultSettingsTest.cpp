@@ -57,8 +57,8 @@ TEST(GlissadeTool, TakesTheRadiusAndDetailNotGivenFromTheDefaultPreset) {
     for (const std::string& line : {"--radius N     smoothing radius, 0 to 127 (default " +
                                         std::to_string(factory.radius) + ")\n",
                                     "--detail N     detail value, 0 to 127 (default " +
-                                        std::to_string(factory.detail) + ")\n",
-                                    std::string("those of the plug-in's \"Default\" preset")})
+                                        std::to_string(factory.detail) + ");",
+                                    std::string("are those of the plug-in's \"Default\" preset")})
         EXPECT_NE(help.messages.find(line), std::string::npos) << help.messages;
 }
 
