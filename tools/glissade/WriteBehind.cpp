@@ -1,13 +1,11 @@
 #include "WriteBehind.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
-#include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "StageThread.h"
 
 namespace {
 
@@ -23,30 +21,28 @@ public:
         : rowBytes_(static_cast<size_t>(description.rowBytes())),
           buffers_{std::vector<uint8_t>(rowBytes_ * behindRows), std::vector<uint8_t>(rowBytes_ * behindRows)} {}
 
-    ~WriteBehindWriter() override { stopEncoding(); }
+    ~WriteBehindWriter() override { encoding_.stop(); }
 
     // Takes `encoder` and starts its thread; where no thread can be had,
     // `encoder` is left as it was.
     bool start(std::unique_ptr<RowWriter>& encoder) {
-        encoder_ = std::move(encoder);
-        try {
-            encoding_ = std::thread([this] { encodeAll(); });
-            return true;
-        } catch (const std::system_error&) {
-            encoder = std::move(encoder_);
-            return false;
-        }
+        return encoding_.start(encoder, encoder_, [this] { encodeAll(); });
     }
 
     bool writeRow(const uint8_t* row) override {
+        // a full buffer goes to the encoder when the next row comes, so a
+        // row is never taken where there is no room for it
+        if (frontRows_ == behindRows && !handOver())
+            return false;
         std::copy_n(row, rowBytes_, buffers_[front_].data() + static_cast<size_t>(frontRows_) * rowBytes_);
-        return ++frontRows_ < behindRows || handOver();
+        ++frontRows_;
+        return true;
     }
 
     bool finish() override {
         if ((frontRows_ > 0 && !handOver()) || !waitForEncoder())
             return false;
-        stopEncoding();
+        encoding_.stop();
         if (encoder_->finish())
             return true;
         error_ = encoder_->error();
@@ -57,8 +53,8 @@ private:
     // Waits until the encoder has written what it was given; false, with its
     // error, when it failed.
     bool waitForEncoder() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return backRows_ == 0; });
+        std::unique_lock<std::mutex> lock(encoding_.mutex);
+        encoding_.changed.wait(lock, [&] { return backRows_ == 0; });
         if (!failed_)
             return true;
         error_ = encoderError_;
@@ -70,11 +66,11 @@ private:
         if (!waitForEncoder())
             return false;
         {
-            const std::lock_guard<std::mutex> lock(mutex_);
+            const std::lock_guard<std::mutex> lock(encoding_.mutex);
             back_ = front_;
             backRows_ = frontRows_;
         }
-        changed_.notify_all();
+        encoding_.changed.notify_all();
         front_ ^= 1;
         frontRows_ = 0;
         return true;
@@ -86,9 +82,9 @@ private:
             int rows = 0;
             const uint8_t* back = nullptr;
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || backRows_ > 0; });
-                if (stopping_)
+                std::unique_lock<std::mutex> lock(encoding_.mutex);
+                encoding_.changed.wait(lock, [&] { return encoding_.stopping || backRows_ > 0; });
+                if (encoding_.stopping)
                     return;
                 rows = backRows_;
                 back = buffers_[back_].data();
@@ -98,27 +94,17 @@ private:
             for (int i = 0; i < rows && written; ++i)
                 written = encoder_->writeRow(back + static_cast<size_t>(i) * rowBytes_);
             {
-                const std::lock_guard<std::mutex> lock(mutex_);
+                const std::lock_guard<std::mutex> lock(encoding_.mutex);
                 if (!written) {
                     failed_ = true;
                     encoderError_ = encoder_->error();
                 }
                 backRows_ = 0;
             }
-            changed_.notify_all();
+            encoding_.changed.notify_all();
             if (!written)
                 return;
         }
-    }
-
-    void stopEncoding() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        if (encoding_.joinable())
-            encoding_.join();
     }
 
     std::unique_ptr<RowWriter> encoder_;
@@ -127,27 +113,16 @@ private:
     // the buffer being filled and its rows; the smoothing's alone
     int front_ = 0;
     int frontRows_ = 0;
-    std::mutex mutex_;
-    std::condition_variable changed_;
     // the buffer handed to the encoder, and its rows not yet written
     int back_ = 1;
     int backRows_ = 0;
     bool failed_ = false;
-    bool stopping_ = false;
     std::string encoderError_;
-    std::thread encoding_;
+    StageThread encoding_;
 };
 
 }  // namespace
 
 std::unique_ptr<RowWriter> writingBehind(std::unique_ptr<RowWriter> encoder, const Image& description) {
-    std::unique_ptr<WriteBehindWriter> writer;
-    try {
-        writer = std::make_unique<WriteBehindWriter>(description);
-    } catch (const std::bad_alloc&) {
-        return encoder;
-    }
-    if (!writer->start(encoder))
-        return encoder;
-    return writer;
+    return onStageThread<WriteBehindWriter>(std::move(encoder), description);
 }

@@ -63,6 +63,9 @@ TEST(WriteBehind, HandsEveryRowOnInOrderAndReportsTheEncodersFailure) {
         bool written = true;
         for (int y = 0; y < image.height && written; ++y)
             written = writer->writeRow(image.pixels.data() + y * rowBytes);
+        // once a row is refused, so is every row after it, and none overruns the buffers
+        for (int more = 0; more < 40 && !written; ++more)
+            EXPECT_FALSE(writer->writeRow(image.pixels.data()));
         written = written && writer->finish();
         if (c.failingRow < 0) {
             EXPECT_TRUE(written);
