@@ -95,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     WriteSettings settings;
     settings.jpegQuality = 90;
-    settings.threads = 1;
     std::unique_ptr<RowWriter> writer = startFormat(format, file.file(), image, settings, error);
     const bool formatHoldsImage = format != FileFormat::jpeg || (image.channels != 4 && image.sampleBytes == 1);
     fuzzCheck((writer != nullptr) == formatHoldsImage, "a writer refuses only what its format cannot hold");

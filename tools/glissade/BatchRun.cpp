@@ -125,7 +125,7 @@ bool smoothOne(const Job& job, const Options& options, std::string& error) {
     }
     ImageOutput output;
     if (!output.open(job.output, outputDescriptionFor(image->description(), job.output, options),
-                     WriteSettings{options.jpegQuality, options.threads})) {
+                     WriteSettings{options.jpegQuality})) {
         error = output.error();
         return false;
     }

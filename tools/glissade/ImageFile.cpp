@@ -11,6 +11,7 @@
 #include "PngFile.h"
 #include "ReadAhead.h"
 #include "TiffFile.h"
+#include "WriteBehind.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content
 std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Image& description,
                                        const WriteSettings& settings, std::string& error) {
     switch (format) {
-    case FileFormat::png: {
-        PngCompression compression;
-        compression.threads = settings.threads;
-        return startPng(file, description, error, compression);
-    }
+    case FileFormat::png:
+        return startPng(file, description, error);
     case FileFormat::jpeg:
         return startJpeg(file, description, settings.jpegQuality, error);
     case FileFormat::tiff:
@@ -118,8 +116,15 @@ bool ImageOutput::open(const std::string& path, const Image& description, const 
     std::string reason;
     if (!file_.open(path, reason))
         return fail(reason);
-    rows_ = startFormat(formatOfName(path), file_.file(), description, settings, reason);
-    return rows_ || fail(reason);
+    const FileFormat format = formatOfName(path);
+    rows_ = startFormat(format, file_.file(), description, settings, reason);
+    if (!rows_)
+        return fail(reason);
+    // encoding a compressed file takes long enough to be worth a thread beside
+    // the smoothing; netpbm rows are only copied
+    if (!isNetpbm(format))
+        rows_ = writingBehind(std::move(rows_), description);
+    return true;
 }
 
 bool ImageOutput::writeRow(const uint8_t* row) {

@@ -23,8 +23,6 @@ struct InputFile {
 struct WriteSettings {
     // JPEG quality, 1 to 100.
     int jpegQuality = 95;
-    // threads that may compress at once; 0: one a core
-    int threads = 0;
 };
 
 // Opens the file and reads and checks its header; the reader's errors do not

@@ -4,23 +4,36 @@
 #include <cstdlib>
 #include <string>
 
-const char* const usageText =
-    "usage: glissade IN OUT --radius N [options]\n"
-    "       glissade IN... --out-dir DIR --radius N [options]\n"
-    "  IN      an RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm; 8 or 16 bits\n"
-    "          a channel (JPEG: 8)\n"
-    "  OUT     the smoothed image; its type follows the extension: .jpg/.jpeg,\n"
-    "          .tif/.tiff, .png, .pam or .ppm; 16 bits a channel from a 16-bit\n"
-    "          input, except JPEG, which is always written with 8\n"
-    "  --out-dir DIR  smooth every IN into DIR, under its own name and type\n"
-    "  --radius N     smoothing radius, 0 to 127\n"
-    "  --detail N     detail value, 0 to 127 (default 0)\n"
-    "  --mask MASK    gray selection of the image's size (PNG, TIFF, PAM or PGM):\n"
-    "                 0 keeps a pixel, 255 (65535 for 16 bits) smooths it fully\n"
-    "  --depth 8      write 8 bits a channel from a 16-bit input too\n"
-    "  --quality Q    JPEG quality of the output, 1 to 100 (default 95)\n"
-    "  --threads N    threads to smooth with, 1 to 64 (default: all cores)\n"
-    "  --version      the program's version\n";
+#include "FactoryDefaults.h"
+
+std::string usageText() {
+    const SmoothSettings factory = factoryDefaultSettings();
+    return "Usage: glissade IN OUT [options]\n"
+           "  or:  glissade IN... --out-dir DIR [options]\n"
+           "Smooths image files, keeping their edges, as the Glissade plug-in does.\n"
+           "  IN      an RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm; 8 or 16 bits\n"
+           "          a channel (JPEG: 8)\n"
+           "  OUT     the smoothed image; its type follows the extension: .jpg/.jpeg,\n"
+           "          .tif/.tiff, .png, .pam or .ppm; 16 bits a channel from a 16-bit\n"
+           "          input, except JPEG, which is always written with 8\n"
+           "\n"
+           "Options:\n"
+           "  --out-dir DIR  smooth every IN into DIR, under its own name and type\n"
+           "  --radius N     smoothing radius, 0 to 127 (default " +
+           std::to_string(factory.radius) +
+           ")\n"
+           "  --detail N     detail value, 0 to 127 (default " +
+           std::to_string(factory.detail) +
+           "); both defaults\n"
+           "                 are those of the plug-in's \"Default\" preset\n"
+           "  --mask MASK    gray selection of the image's size (PNG, TIFF, PAM or PGM):\n"
+           "                 0 keeps a pixel, 255 (65535 for 16 bits) smooths it fully\n"
+           "  --depth 8      write 8 bits a channel from a 16-bit input too\n"
+           "  --quality Q    JPEG quality of the output, 1 to 100 (default 95)\n"
+           "  --threads N    threads to smooth with, 1 to 64 (default: all cores); the\n"
+           "                 output's bytes are the same whatever the number\n"
+           "  --version      the program's version\n";
+}
 
 namespace {
 
@@ -98,6 +111,9 @@ bool sortFiles(std::vector<std::string>& files, Options& options, std::string& e
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    const SmoothSettings factory = factoryDefaultSettings();
+    options.radius = factory.radius;
+    options.detail = factory.detail;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -119,11 +135,5 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             files.push_back(argument);
         }
     }
-    if (!sortFiles(files, options, error))
-        return false;
-    if (options.radius < 0) {
-        error = "--radius is needed";
-        return false;
-    }
-    return true;
+    return sortFiles(files, options, error);
 }

@@ -1,5 +1,5 @@
-// The command line: glissade IN OUT --radius N [options], or
-// glissade IN... --out-dir DIR --radius N [options].
+// The command line: glissade IN OUT [options], or
+// glissade IN... --out-dir DIR [options].
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@ struct Options {
     std::string output;
     std::string outputFolder;
     std::string mask;
-    int radius = -1;
+    // the plug-in's factory "Default" preset unless given
+    int radius = 0;
     int detail = 0;
     // 0: all the processor's cores.
     int threads = 0;
@@ -22,7 +23,8 @@ struct Options {
     bool version = false;
 };
 
-extern const char* const usageText;
+// The --help text, with the defaults it names.
+std::string usageText();
 
 // Fills `options`, or says what is wrong with the command line.
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);

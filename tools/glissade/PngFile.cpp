@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "AtomicFile.h"
 #include "BigEndianSamples.h"
 #include "ExifOrientation.h"
-#include "PngBands.h"
+#include "PngRowCompressor.h"
 
 namespace {
 
@@ -255,16 +254,8 @@ private:
     Image whole_;
 };
 
-// Bands of fewer bytes than this are not worth a thread.
-constexpr size_t leastBandBytes = 256 * 1024;
 // IDAT chunks of this size at most, as common writers make them.
 constexpr size_t idatBytes = 256 * 1024;
-
-int bandsFor(const Image& image, int threads) {
-    const int cores = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const size_t bytes = static_cast<size_t>(image.rowBytes()) * image.height;
-    return static_cast<int>(std::min<size_t>(cores, bytes / leastBandBytes + 1));
-}
 
 bool writePngHeader(png_structp png, png_infop info, FILE* file, const Image& image, const std::string& exif) {
     if (setjmp(png_jmpbuf(png)))
@@ -288,8 +279,7 @@ bool writePngChunk(png_structp png, const char* type, const char* data, size_t b
 class PngWriter : public RowWriter {
 public:
     PngWriter(const Image& description, const PngCompression& compression)
-        : compressor_(description.rowBytes(), description.height, bandsFor(description, compression.threads),
-                      compression.level, compression.strategy),
+        : compressor_(description.rowBytes(), description.height, compression.level, compression.strategy),
           deepRow_(description.sampleBytes == 2 ? static_cast<size_t>(description.rowBytes()) : 0) {
         png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning);
         info_ = png_ ? png_create_info_struct(png_) : nullptr;

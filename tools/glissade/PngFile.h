@@ -19,8 +19,6 @@
 struct PngCompression {
     int level = 1;
     int strategy = 3;  // Z_RLE
-    // bands the rows are split into; 0: one a core
-    int threads = 0;
 };
 
 std::unique_ptr<RowReader> openPng(const InputFile& input, std::string& error);

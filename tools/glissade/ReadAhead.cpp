@@ -1,13 +1,11 @@
 #include "ReadAhead.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
-#include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "StageThread.h"
 
 namespace {
 
@@ -22,27 +20,12 @@ public:
         description_ = description;
     }
 
-    ~ReadAheadReader() override {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        if (decoding_.joinable())
-            decoding_.join();
-    }
+    ~ReadAheadReader() override { decoding_.stop(); }
 
     // Takes `decoder` and starts decoding; where no thread can be had,
     // `decoder` is left as it was.
     bool start(std::unique_ptr<RowReader>& decoder) {
-        decoder_ = std::move(decoder);
-        try {
-            decoding_ = std::thread([this] { decodeAll(); });
-            return true;
-        } catch (const std::system_error&) {
-            decoder = std::move(decoder_);
-            return false;
-        }
+        return decoding_.start(decoder, decoder_, [this] { decodeAll(); });
     }
 
 private:
@@ -52,15 +35,15 @@ private:
     void decodeAll() {
         for (int y = 0; y < description_.height; ++y) {
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return stopping_ || y - taken_ < aheadRows; });
-                if (stopping_)
+                std::unique_lock<std::mutex> lock(decoding_.mutex);
+                decoding_.changed.wait(lock, [&] { return decoding_.stopping || y - taken_ < aheadRows; });
+                if (decoding_.stopping)
                     return;
             }
             // the slot is the decoder's alone until the row is counted decoded
             const bool read = decoder_->readRow(slot(y));
             {
-                const std::lock_guard<std::mutex> lock(mutex_);
+                const std::lock_guard<std::mutex> lock(decoding_.mutex);
                 if (!read) {
                     failed_ = true;
                     decoderError_ = decoder_->error();
@@ -68,15 +51,15 @@ private:
                     decoded_ = y + 1;
                 }
             }
-            changed_.notify_all();
+            decoding_.changed.notify_all();
             if (!read)
                 return;
         }
     }
 
     bool readNextRow(uint8_t* row, int y) override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return failed_ || decoded_ > y; });
+        std::unique_lock<std::mutex> lock(decoding_.mutex);
+        decoding_.changed.wait(lock, [&] { return failed_ || decoded_ > y; });
         if (decoded_ <= y) {
             error_ = decoderError_;
             return false;
@@ -84,34 +67,25 @@ private:
         std::copy_n(slot(y), rowBytes_, row);
         taken_ = y + 1;
         lock.unlock();
-        changed_.notify_all();
+        decoding_.changed.notify_all();
         return true;
     }
 
     std::unique_ptr<RowReader> decoder_;
     size_t rowBytes_;
     std::vector<uint8_t> rows_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
     // rows decoded, and rows handed on, from the top
     int decoded_ = 0;
     int taken_ = 0;
     bool failed_ = false;
-    bool stopping_ = false;
     std::string decoderError_;
-    std::thread decoding_;
+    StageThread decoding_;
 };
 
 }  // namespace
 
 std::unique_ptr<RowReader> readingAhead(std::unique_ptr<RowReader> decoder) {
-    std::unique_ptr<ReadAheadReader> reader;
-    try {
-        reader = std::make_unique<ReadAheadReader>(decoder->description());
-    } catch (const std::bad_alloc&) {
-        return decoder;
-    }
-    if (!reader->start(decoder))
-        return decoder;
-    return reader;
+    // the description stays with the decoder, wherever the pointer goes
+    const Image& description = decoder->description();
+    return onStageThread<ReadAheadReader>(std::move(decoder), description);
 }

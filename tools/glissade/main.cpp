@@ -19,11 +19,11 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "glissade: %s\n%s", error.c_str(), usageText);
+        std::fprintf(stderr, "glissade: %s\n%s", error.c_str(), usageText().c_str());
         return exitUsage;
     }
     if (options.help) {
-        std::fputs(usageText, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return 0;
     }
     if (options.version) {

@@ -14,7 +14,7 @@
 #include "ExifOrientation.h"
 #include "ImageFile.h"
 #include "OversizedFiles.h"
-#include "PngBands.h"
+#include "PngRowCompressor.h"
 #include "PngFile.h"
 #include "ScratchFolder.h"
 #include "WholeImageWriters.h"
@@ -352,23 +352,32 @@ TEST(ImageFile, RefusesHeadersThatPromiseMorePixelsThanTheFileHolds) {
     }
 }
 
-TEST(ImageFile, PngRowsCompressedBandByBandMakeOneValidStream) {
-    const Image image = noiseImage(37, 21, 3, 9);
-    // every row "up"-filtered: its filter byte, then the difference to the row above
-    std::vector<uint8_t> filtered;
-    for (int y = 0; y < image.height; ++y) {
-        filtered.push_back(2);
-        for (int i = 0; i < image.rowBytes(); ++i) {
-            const uint8_t above = y > 0 ? image.pixels[(y - 1) * image.rowBytes() + i] : 0;
-            filtered.push_back(static_cast<uint8_t>(image.pixels[y * image.rowBytes() + i] - above));
+// Row by row, whatever the image's shape: one row, one column, and output
+// longer than the compressor's piece of output at a time.
+TEST(ImageFile, PngRowsCompressedOneByOneMakeOneValidStream) {
+    struct Shape {
+        int width;
+        int height;
+        int channels;
+    };
+    for (const Shape shape : {Shape{37, 21, 3}, Shape{1, 1, 1}, Shape{300, 1, 4}, Shape{1, 300, 3},
+                              Shape{500, 400, 3}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+        const Image image = noiseImage(shape.width, shape.height, shape.channels, 9);
+        // every row "up"-filtered: its filter byte, then the difference to the row above
+        std::vector<uint8_t> filtered;
+        for (int y = 0; y < image.height; ++y) {
+            filtered.push_back(2);
+            for (int i = 0; i < image.rowBytes(); ++i) {
+                const uint8_t above = y > 0 ? image.pixels[(y - 1) * image.rowBytes() + i] : 0;
+                filtered.push_back(static_cast<uint8_t>(image.pixels[y * image.rowBytes() + i] - above));
+            }
         }
-    }
-    // more bands than rows too
-    for (int bands : {1, 2, 3, 7, 50}) {
-        SCOPED_TRACE(std::to_string(bands) + " bands");
-        PngRowCompressor compressor(image.rowBytes(), image.height, bands, 1, Z_RLE);
+        PngRowCompressor compressor(image.rowBytes(), image.height, 1, Z_RLE);
         for (int y = 0; y < image.height; ++y)
             ASSERT_TRUE(compressor.addRow(image.pixels.data() + y * image.rowBytes()));
+        // a row beyond the image has no place in the stream
+        EXPECT_FALSE(compressor.addRow(image.pixels.data()));
         const std::string& stream = compressor.output();
         std::vector<uint8_t> unpacked(filtered.size() + 1);
         uLongf unpackedBytes = unpacked.size();
@@ -382,28 +391,24 @@ TEST(ImageFile, PngRowsCompressedBandByBandMakeOneValidStream) {
 }
 
 // Every writer, fed a row at a time, gives the very bytes the writers that
-// took the whole image gave: PNG's bands (one a thread, several chunks of
-// pixel data), JPEG's two qualities, TIFF's strips, the metadata.
+// took the whole image gave: PNG's pixel data in one stream (several chunks
+// of it), JPEG's two qualities, TIFF's strips, the metadata.
 TEST(ImageFile, StreamedWritersGiveTheBytesTheWholeImageWritersGave) {
     struct Case {
         const char* name;
         int channels;
         int width;
         int height;
-        int threads;
         int quality;
         bool metadata;
     };
     const Case cases[] = {
-        {"a.png", 3, 7, 5, 0, 95, false},      {"b.png", 1, 1, 1, 2, 95, false},
-        {"c.png", 4, 1, 300, 3, 95, true},     {"d.png", 3, 600, 1, 2, 95, false},
-        {"e.png", 3, 500, 400, 3, 95, true},   {"f.png", 4, 300, 900, 5, 95, false},
-        {"g.png", 4, 300, 900, 1, 95, false},  {"h.png", 3, 500, 400, 0, 95, false},
-        {"i.jpg", 3, 300, 200, 0, 95, true},   {"j.jpg", 3, 301, 203, 0, 60, false},
-        {"k.jpg", 1, 40, 30, 0, 95, false},    {"l.tif", 3, 50, 2000, 0, 95, true},
-        {"m.tif", 4, 33, 7, 0, 95, false},     {"n.tif", 1, 1, 1, 0, 95, false},
-        {"o.pam", 4, 13, 11, 0, 95, false},    {"p.pam", 1, 13, 11, 0, 95, false},
-        {"q.ppm", 3, 13, 11, 0, 95, false},    {"r.pgm", 1, 13, 11, 0, 95, false},
+        {"a.png", 3, 7, 5, 95, false},     {"b.png", 1, 1, 1, 95, false},     {"c.png", 4, 1, 300, 95, true},
+        {"d.png", 3, 600, 1, 95, false},   {"e.png", 3, 500, 400, 95, true},  {"f.png", 4, 300, 900, 95, false},
+        {"g.png", 4, 300, 900, 95, true},  {"h.png", 3, 500, 400, 95, false}, {"i.jpg", 3, 300, 200, 95, true},
+        {"j.jpg", 3, 301, 203, 60, false}, {"k.jpg", 1, 40, 30, 95, false},   {"l.tif", 3, 50, 2000, 95, true},
+        {"m.tif", 4, 33, 7, 95, false},    {"n.tif", 1, 1, 1, 95, false},     {"o.pam", 4, 13, 11, 95, false},
+        {"p.pam", 1, 13, 11, 95, false},   {"q.ppm", 3, 13, 11, 95, false},   {"r.pgm", 1, 13, 11, 95, false},
     };
     ScratchFolder scratch;
     unsigned seed = 0;
@@ -415,10 +420,10 @@ TEST(ImageFile, StreamedWritersGiveTheBytesTheWholeImageWritersGave) {
             image.exif = exifWithOrientation(8) + "maker notes";
             image.orientation = 8;
         }
-        const WriteSettings settings{c.quality, c.threads};
+        const WriteSettings settings{c.quality};
         std::string error;
         ASSERT_TRUE(writeImage(scratch.file(c.name), image, error, settings)) << error;
-        const std::string expected = wholeImageFile(c.name, image, c.threads, c.quality);
+        const std::string expected = wholeImageFile(c.name, image, c.quality);
         ASSERT_FALSE(expected.empty());
         EXPECT_TRUE(bytesOf(scratch.file(c.name)) == expected);
     }

@@ -181,7 +181,6 @@ TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
         {in + " " + out + " --radius", 2, "--radius needs a value"},
         {in + " " + out + " --radius 4 --threads 0", 2, "--threads must be a whole number from 1 to 64"},
         {in + " " + out + " --radius 4 --threads 65", 2, "from 1 to 64"},
-        {in + " " + out, 2, "--radius is needed"},
         {in + " " + out + " --radius 4 --sharpen", 2, "unknown option --sharpen"},
         {in + " --radius 4", 2, "an input and an output file are needed"},
         {in + " " + out + " --radius 4 --mask " + quoted(scratch.file("small-mask.png")), 1,
@@ -293,6 +292,34 @@ TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
             EXPECT_EQ(smoothed.orientation, 6);
             // TIFF keeps the orientation as a tag of its own
             EXPECT_EQ(smoothed.exif, std::string(name) == "out.tif" ? std::string() : image.exif);
+        }
+    }
+}
+
+// A file's bytes follow from the input, the options and the tool alone: the
+// thread count, the cores and the timing of the run leave no trace. The image
+// is large enough that its compressed data once came out in as many pieces
+// as there were threads.
+TEST(GlissadeTool, WritesTheSameBytesWhateverTheThreadCount) {
+    ScratchFolder scratch;
+    const Image image = noiseImage(500, 400, 3, 33);
+    for (const char* type : {".png", ".tif", ".jpg"}) {
+        SCOPED_TRACE(type);
+        const std::string input = scratch.file(std::string("in") + type);
+        std::string error;
+        ASSERT_TRUE(writeImage(input, image, error)) << error;
+        std::string first;
+        for (const char* threads : {"", " --threads 1", " --threads 2", " --threads 7"}) {
+            SCOPED_TRACE(*threads ? threads : "default threads");
+            const std::string output = scratch.file(std::string("out") + type);
+            const ToolAnswer answer = runTool(quoted(input) + " " + quoted(output) + " --radius 40" + threads);
+            ASSERT_EQ(answer.exitCode, 0) << answer.messages;
+            const std::string bytes = contentOf(output);
+            ASSERT_FALSE(bytes.empty());
+            if (first.empty())
+                first = bytes;
+            EXPECT_TRUE(bytes == first);
+            std::filesystem::remove(output);
         }
     }
 }

@@ -9,7 +9,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "ExifOrientation.h"
@@ -18,21 +17,13 @@
 
 namespace {
 
-// PNG: the rows in bands, one thread a band, each band raw deflate blocks
-// ended on a byte boundary, joined under one zlib header and checksum.
-struct Band {
-    int firstRow = 0;
-    int endRow = 0;
-    bool last = false;
-    std::string packed;
-    uLong checksum = 0;
-    uLong rawBytes = 0;
-};
-
-void compressBand(const Image& image, Band& band) {
+// PNG: every row "up"-filtered, the whole image deflated at once as raw
+// blocks under a zlib header and checksum of its own making, as the writer
+// that compressed a whole image did on one thread.
+std::string compressedRows(const Image& image) {
     const size_t rowBytes = image.rowBytes();
     std::vector<uint8_t> rows;
-    for (int y = band.firstRow; y < band.endRow; ++y) {
+    for (int y = 0; y < image.height; ++y) {
         rows.push_back(2);
         for (size_t i = 0; i < rowBytes; ++i)
             rows.push_back(static_cast<uint8_t>(image.pixels[y * rowBytes + i] -
@@ -41,45 +32,21 @@ void compressBand(const Image& image, Band& band) {
     z_stream stream{};
     deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_RLE);
     std::vector<Bytef> piece(256 * 1024);
+    std::string packed = "\x78\x01";
     stream.next_in = rows.data();
     stream.avail_in = static_cast<uInt>(rows.size());
     int result = Z_OK;
     do {
         stream.next_out = piece.data();
         stream.avail_out = static_cast<uInt>(piece.size());
-        result = deflate(&stream, band.last ? Z_FINISH : Z_SYNC_FLUSH);
-        band.packed.append(reinterpret_cast<const char*>(piece.data()), piece.size() - stream.avail_out);
+        result = deflate(&stream, Z_FINISH);
+        packed.append(reinterpret_cast<const char*>(piece.data()), piece.size() - stream.avail_out);
     } while (result == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
     deflateEnd(&stream);
-    band.checksum = adler32_z(1, rows.data(), rows.size());
-    band.rawBytes = rows.size();
-}
-
-std::string compressedRows(const Image& image, int threads) {
-    const int cores = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int bands = static_cast<int>(std::min<size_t>(cores, image.pixels.size() / (256 * 1024) + 1));
-    std::vector<Band> split(std::max(1, std::min(bands, image.height)));
-    const int count = static_cast<int>(split.size());
-    for (int i = 0; i < count; ++i) {
-        split[i].firstRow = static_cast<int>(static_cast<int64_t>(image.height) * i / count);
-        split[i].endRow = static_cast<int>(static_cast<int64_t>(image.height) * (i + 1) / count);
-    }
-    split.back().last = true;
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < split.size(); ++i)
-        helpers.emplace_back(compressBand, std::cref(image), std::ref(split[i]));
-    compressBand(image, split[0]);
-    for (std::thread& helper : helpers)
-        helper.join();
-    std::string stream = "\x78\x01";
-    uLong checksum = 1;
-    for (const Band& band : split) {
-        stream += band.packed;
-        checksum = adler32_combine(checksum, band.checksum, static_cast<z_off_t>(band.rawBytes));
-    }
+    const uLong checksum = adler32_z(1, rows.data(), rows.size());
     for (int shift = 24; shift >= 0; shift -= 8)
-        stream += static_cast<char>(checksum >> shift & 0xFF);
-    return stream;
+        packed += static_cast<char>(checksum >> shift & 0xFF);
+    return packed;
 }
 
 void appendToString(png_structp png, png_bytep data, size_t length) {
@@ -88,8 +55,8 @@ void appendToString(png_structp png, png_bytep data, size_t length) {
 
 void noFlush(png_structp) {}
 
-std::string pngFile(const Image& image, int threads) {
-    const std::string pixelData = compressedRows(image, threads);
+std::string pngFile(const Image& image) {
+    const std::string pixelData = compressedRows(image);
     const std::string exif =
         image.exif.empty() && image.orientation > 1 ? exifWithOrientation(image.orientation) : image.exif;
     std::string file;
@@ -216,10 +183,10 @@ std::string netpbmFile(FileFormat format, const Image& image) {
 
 }  // namespace
 
-std::string wholeImageFile(const std::string& name, const Image& image, int threads, int jpegQuality) {
+std::string wholeImageFile(const std::string& name, const Image& image, int jpegQuality) {
     const FileFormat format = formatOfName(name);
     if (format == FileFormat::png)
-        return pngFile(image, threads);
+        return pngFile(image);
     if (format == FileFormat::jpeg || format == FileFormat::tiff) {
         ScratchFolder scratch;
         return format == FileFormat::jpeg ? jpegFile(image, jpegQuality, scratch.file(name))
