@@ -14,20 +14,18 @@
 
 using EntryPoint = void (*)(int16_t selector, FilterRecord* record, intptr_t* data, int16_t* result);
 
-// Presses OK in every visible dialog of this thread: Apply in the filter's
+// Presses OK in a dialog of this thread if it is shown: Apply in the filter's
 // dialog, OK in a message box.
-inline void pressOkInShownDialogs() {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            char className[16] = "";
-            GetClassNameA(window, className, sizeof className);
-            if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window))
-                PostMessageA(window, WM_COMMAND, IDOK, 0);
-            return TRUE;
-        },
-        0);
+inline BOOL CALLBACK pressOkIfShownDialog(HWND window, LPARAM) {
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (std::strcmp(className, "#32770") == 0 && IsWindowVisible(window))
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
 }
+
+// Presses OK in every visible dialog of this thread.
+inline void pressOkInShownDialogs() { EnumThreadWindows(GetCurrentThreadId(), pressOkIfShownDialog, 0); }
 
 // The plug-in file under test; set from the command line by the test main.
 extern const char* pluginPath;

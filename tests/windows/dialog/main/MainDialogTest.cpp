@@ -65,21 +65,21 @@ int16_t dialogStepUnderTest(PlugInContext& context) {
     return result;
 }
 
+// Stores the window in *result and stops the enumeration if it is the filter dialog.
+BOOL CALLBACK takeIfFilterDialog(HWND window, LPARAM result) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    // the dialog step makes only MainDialogs, and only they have this client size
+    if (!SkinDialog::of(window) || client.right != mainDialogWidth || client.bottom != mainDialogHeight)
+        return TRUE;
+    *reinterpret_cast<MainDialog**>(result) = static_cast<MainDialog*>(SkinDialog::of(window));
+    return FALSE;
+}
+
 // The filter dialog among this thread's windows, or null before it has initialised.
 MainDialog* findOpenDialog() {
     MainDialog* found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM result) -> BOOL {
-            RECT client = {};
-            GetClientRect(window, &client);
-            // the dialog step makes only MainDialogs, and only they have this client size
-            if (!SkinDialog::of(window) || client.right != mainDialogWidth || client.bottom != mainDialogHeight)
-                return TRUE;
-            *reinterpret_cast<MainDialog**>(result) = static_cast<MainDialog*>(SkinDialog::of(window));
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), takeIfFilterDialog, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
