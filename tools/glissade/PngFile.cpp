@@ -14,6 +14,7 @@
 #include "BigEndianSamples.h"
 #include "ExifOrientation.h"
 #include "PngBands.h"
+#include "WriteError.h"
 
 namespace {
 
@@ -336,9 +337,7 @@ private:
     }
 
     bool failed() {
-        errno = pngError_.writeErrno;
-        error_ = pngError_.writeErrno ? systemError("cannot write")
-                                      : std::string("cannot write: ") + (pngError_.text[0] ? pngError_.text : "libpng failed");
+        error_ = writeError(pngError_.writeErrno, pngError_.text, "libpng");
         return false;
     }
 
