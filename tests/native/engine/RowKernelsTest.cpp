@@ -11,6 +11,7 @@
 
 #include "X87Control.h"
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/DirectionSearch.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingPlan.h"
