@@ -60,7 +60,7 @@ void placeImage(const Image& image, WorkBuffers& buffers, EngineState& engine) {
 
 void runStreamed(const Image& image, int radius, int threads, int bandRows, Image& output) {
     KernelTable kernel;
-    kernel.prepare(radiusTermOf(radius), 0, image.width, image.height);
+    kernel.prepare(kernelKeyOf(radius, 0), image.width, image.height);
     EngineThreads helpers(threads);
     SmoothingRun run;
     run.source = image.pixels.data();
@@ -87,7 +87,7 @@ void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffe
     job.outputRowBytes = output.rowBytes();
     job.regionWidth = image.width;
     job.regionHeight = image.height;
-    kernelTable.prepare(radiusTermOf(radius), 0, image.width, image.height);
+    kernelTable.prepare(kernelKeyOf(radius, 0), image.width, image.height);
     kernelTable.dirty = 1;
     if (how.plain) {
         for (int pass = 0; pass < smoothingPassCount; ++pass)

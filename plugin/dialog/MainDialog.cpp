@@ -44,8 +44,6 @@ void placeWindow(HWND window) {
     MoveWindow(window, x, y, width, height, FALSE);
 }
 
-RECT boxRect(const LayoutBox& box) { return rectFromSize(box.x, box.y, box.width, box.height); }
-
 }  // namespace
 
 MainDialog::MainDialog(PlugInContext& plugIn, HINSTANCE instance, const DialogServices& given)

@@ -13,8 +13,6 @@
 
 namespace {
 
-RECT boxRect(const LayoutBox& box) { return rectFromSize(box.x, box.y, box.width, box.height); }
-
 ParameterSlider* makeSlider(FrameContext* frame, const ControlLayout& row) {
     return new ParameterSlider(frame, row.picture, boxRect(row.box), row.style, row.valueAt, row.label, row.labelAt,
                                row.statusText, row.command);
@@ -47,7 +45,7 @@ void makeLink(FrameContext* frame, const ControlLayout& row) {
 }
 
 PreviewArea* makePreviewArea(FrameContext* frame, const ControlLayout& row, PlugInContext& context) {
-    const RECT area = {row.box.x, row.box.y, row.box.x + row.box.width, row.box.y + row.box.height};
+    const RECT area = boxRect(row.box);
     const RECT meter = boxRect(layoutOf(mainControl::meterZone).box);
     auto* preview = new PreviewArea(frame, &context, area, meter, row.command);
     // the preview area only shows; it takes no mouse input

@@ -9,6 +9,7 @@
 #include "plugin/dialog/ParameterSlider.h"
 #include "plugin/settings/ParameterBlock.h"
 #include "skin/Control.h"
+#include "skin/Drawing.h"
 
 // Size of the dialog's client area in pixels.
 constexpr int mainDialogWidth = 905;
@@ -80,6 +81,10 @@ static_assert(int{mainControl::radiusSlider} == parameterRadius && int{mainContr
 struct LayoutBox {
     int x, y, width, height;
 };
+
+inline RECT boxRect(const LayoutBox& box) {
+    return rectFromSize(box.x, box.y, box.width, box.height);
+}
 
 // One control of the dialog: its place in the list, which also says what it
 // is, and what it is made with.

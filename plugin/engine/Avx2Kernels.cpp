@@ -9,18 +9,21 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
-// From here to the end of the file the code is compiled for the form's
-// instructions; the headers above are not, so nothing shared with other files
-// is compiled for a processor that may not have them.
-#pragma GCC target("avx2,fma")
+#include "plugin/engine/Avx2Form.h"
+#include "plugin/engine/RowWindow.h"
+
+AVX2_FORM_BEGIN
 
 #include "plugin/engine/Avx2Columns.h"
+#include "plugin/engine/Avx2RowCopy.h"
 #include "plugin/engine/WideFinish.h"
 #include "plugin/engine/WideKernels.h"
 
@@ -31,11 +34,6 @@ struct Avx2Lanes : wideLanes::Vectors<32> {
     static constexpr bool blueAlone = true;
     // the line sums come from the gather both forms share
     static constexpr bool gathersLines = false;
-    template <int Lines>
-    struct LineGather {
-        explicit LineGather(const SmoothingPlan&) {}
-        void sums(const LineAddresses*, int32_t, const int32_t*, Int[3], Int[3]) const {}
-    };
     // the plus and minus differences of a column side by side, one 32-bit
     // lane a column: one multiply-add squares and sums them
     static void blueSquares(Int16 plus, Int16 minus, Int16 centre, Int out[2]) {
@@ -79,7 +77,9 @@ struct Avx2Lanes : wideLanes::Vectors<32> {
 
 }  // namespace
 
+AVX2_FORM_END
+
 const RowKernels avx2RowKernels = {wideKernels::pairErrors<Avx2Lanes>, wideKernels::bestDirections<Avx2Lanes>,
-                                   wideFinish::finishColumns<Avx2Lanes>, avx2SpreadPixels};
+                                   wideFinish::finishColumns<Avx2Lanes>, avx2RowCopy::spreadPixels};
 
 #endif

@@ -23,15 +23,18 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
-// From here to the end of the file the code is compiled for the form's
-// instructions; the headers above are not, so nothing shared with other files
-// is compiled for a processor that may not have them.
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx2,fma")
+#include "plugin/engine/Avx512Form.h"
+#include "plugin/engine/RowWindow.h"
+
+AVX512_FORM_BEGIN
 
 #include "plugin/engine/Avx2Columns.h"
+#include "plugin/engine/Avx2RowCopy.h"
 #include "plugin/engine/Avx512LineSums.h"
+#include "plugin/engine/Avx512RowCopy.h"
 #include "plugin/engine/WideFinish.h"
 #include "plugin/engine/WideKernels.h"
 
@@ -118,7 +121,9 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
 
 }  // namespace
 
+AVX512_FORM_END
+
 const RowKernels avx512RowKernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
-                                     wideFinish::finishColumns<Avx512Lanes>, avx512SpreadPixels};
+                                     wideFinish::finishColumns<Avx512Lanes>, avx512RowCopy::spreadPixels};
 
 #endif

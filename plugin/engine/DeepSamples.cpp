@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "plugin/engine/PixelBlend.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/SmoothingRun.h"
 
@@ -56,21 +57,20 @@ void fetchDeepRow(const SmoothingRun& run, int32_t y, int16_t* target) {
 void storeDeepRow(const SmoothingRun& run, int32_t y, const int16_t* work) {
     const int32_t sourceBytes = run.sourceSampleBytes;
     const int32_t destinationBytes = run.destinationSampleBytes;
-    const uint64_t maximum = destinationBytes == 2 ? deepMaximum : byteMaximum;
+    const uint32_t maximum = destinationBytes == 2 ? deepMaximum : byteMaximum;
     const uint8_t* source = sourcePixelAt(run, y, 0);
     uint8_t* target = destinationRowAt(run, y);
     for (int32_t x = 0; x < run.width; ++x, work += 3) {
         const int32_t first = x * run.planes;
         for (int c = 0; c < 3; ++c) {
-            uint64_t value = destinationBytes == 2 ? workToDeep(work[c]) : toByte(work[c]);
+            uint32_t value = destinationBytes == 2 ? workToDeep(work[c]) : toByte(work[c]);
             if (run.mask) {
-                // the selection blends between the source and the smoothed value
-                const uint64_t m = passedThrough(maskValueAt(run, y, x), run.maskSampleBytes, destinationBytes);
-                const uint64_t s = atDestinationDepth(sampleAt(source, first + c, sourceBytes), sourceBytes,
+                const uint32_t m = passedThrough(maskValueAt(run, y, x), run.maskSampleBytes, destinationBytes);
+                const uint32_t s = atDestinationDepth(sampleAt(source, first + c, sourceBytes), sourceBytes,
                                                       destinationBytes);
-                value = (s * (maximum - m) + m * value) / maximum;
+                value = blendSelection(s, value, m, maximum);
             }
-            putSample(target, first + c, destinationBytes, static_cast<uint32_t>(value));
+            putSample(target, first + c, destinationBytes, value);
         }
         if (run.planes > 3)
             putSample(target, first + 3, destinationBytes,

@@ -47,11 +47,11 @@ int32_t kernelWeight(int32_t a, int32_t b, int32_t spread) {
     return static_cast<int32_t>(w);
 }
 
-void KernelTable::prepare(int32_t radiusKey, int32_t detailKey, int32_t regionWidth, int32_t regionHeight) {
-    if (radiusKey != radiusTerm || detailKey != detailTerm || regionWidth != width || regionHeight != height)
+void KernelTable::prepare(KernelKey key, int32_t regionWidth, int32_t regionHeight) {
+    if (key.radiusTerm != radiusTerm || key.detailTerm != detailTerm || regionWidth != width || regionHeight != height)
         dirty = 1;
-    radiusTerm = radiusKey;
-    detailTerm = detailKey;
+    radiusTerm = key.radiusTerm;
+    detailTerm = key.detailTerm;
     width = regionWidth;
     height = regionHeight;
 

@@ -7,16 +7,21 @@
 #include "plugin/engine/KernelSize.h"
 #include "plugin/engine/SmoothingPlan.h"
 
-// The kernel's radius key for a smoothing radius: the slider's 0 already
-// smooths with three rings.
-constexpr int32_t radiusTermOf(int32_t radius) {
-    return radius + 18;
+// The kernel's keys for the user's settings: the slider's 0 already smooths
+// with three rings, and detail counts squared.
+struct KernelKey {
+    int32_t radiusTerm = 0;
+    int32_t detailTerm = 0;
+};
+
+constexpr KernelKey kernelKeyOf(int32_t radius, int32_t detail) {
+    return {radius + 18, detail * detail};
 }
 
 struct KernelTable {
     // Compares and stores the keys, then rebuilds the entries. Sets dirty on any
     // key change and never clears it.
-    void prepare(int32_t radiusKey, int32_t detailKey, int32_t regionWidth, int32_t regionHeight);
+    void prepare(KernelKey key, int32_t regionWidth, int32_t regionHeight);
 
     // Keys: radius value + 18, detail value squared, region width and height.
     int32_t radiusTerm = -1;

@@ -1,5 +1,6 @@
 // The last steps of the smoothing operator, shared by the per-pixel and the
-// row engines: blending the two line means, then damping a darkening.
+// row engines: blending the two line means, damping a darkening, then
+// blending with the source through the selection.
 // Portable: no Windows header.
 #pragma once
 
@@ -42,4 +43,11 @@ inline WorkPixel limitDarkening(const int32_t centre[workChannels], const WorkPi
     for (int c = 0; c < workChannels; ++c)
         result.channel[c] = (smoothed.channel[c] * gamma + (blendUnit - gamma) * centre[c]) / blendUnit;
     return result;
+}
+
+// The selection blends between the source and the smoothed value: a full
+// selection (`maximum`, the samples' largest value) takes the smoothed one.
+// Up to 16-bit samples the sum stays below 2^32.
+inline uint32_t blendSelection(uint32_t source, uint32_t smoothed, uint32_t selection, uint32_t maximum) {
+    return (source * (maximum - selection) + selection * smoothed) / maximum;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "plugin/engine/PixelBlend.h"
 #include "plugin/engine/RollingRows.h"
 #include "plugin/engine/SmoothingRun.h"
 
@@ -58,10 +59,9 @@ void storeWorkPixel(const SmoothingRun& run, int32_t y, int32_t x, const int16_t
     for (int c = 0; c < 3; ++c)
         value[c] = toByte(work[c]);
     if (run.mask) {
-        // the selection blends between the source and the smoothed value
-        const int32_t m = maskByteAt(run, y, x);
+        const uint32_t m = maskByteAt(run, y, x);
         for (int c = 0; c < 3; ++c)
-            value[c] = static_cast<uint8_t>((source[c] * (255 - m) + m * value[c]) / 255);
+            value[c] = static_cast<uint8_t>(blendSelection(source[c], value[c], m, 255));
     }
     writeDestination(run, y, x, value, source);
 }

@@ -2,6 +2,7 @@
 // pattern the SIMD forms follow.
 #include "RowKernels.h"
 
+#include "plugin/engine/DirectionSearch.h"
 #include "plugin/engine/LineFinish.h"
 
 namespace {

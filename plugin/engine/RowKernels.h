@@ -1,5 +1,6 @@
-// The hot loops of smoothing a row, in a portable form and in SSE2 and AVX2
-// (with FMA) forms chosen at run time by what the processor offers. Every form gives the
+// The hot loops of smoothing a row, in a portable form and in SSE2, AVX2
+// (with FMA) and AVX-512 forms chosen at run time by what the processor
+// offers; each form gives only its table of kernels. Every form gives the
 // same numbers: pair errors are exact 32-bit integers, and direction errors are
 // summed exactly (in 64-bit integers, or in SSE2 doubles, whose sums stay below
 // 2^53 and so need no rounding), or roughly in floats with an exact second look
@@ -44,22 +45,3 @@ extern const RowKernels portableRowKernels;
 extern const RowKernels sse2RowKernels;
 extern const RowKernels avx2RowKernels;
 extern const RowKernels avx512RowKernels;
-// In the forms that sum direction errors in floats, a direction may hold the
-// least exact error only if its float sum is within this factor of the least
-// float sum. A sum of n terms of integers below 2^31 with exact weights is off
-// by at most n + 1 roundings of 2^-24 each (2^-23 under a rounding mode a host
-// may have set), and a direction has at most 63 terms: under 2^-17 either
-// way, inside 2^-16.
-constexpr float nearTie = 1.0f + 1.0f / 65536;
-
-// The direction of least error at chunk column i, summed exactly in 64-bit
-// integers; the lower one on a tie.
-int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
-// The line sums of chunk columns 0 to count - 1 (and a spare one when count
-// is odd) into sums[i]: wide red, green, blue, 0, then narrow, each twice the
-// weighted mean's numerator. Needs AVX2; sums on 32 bytes.
-void avx2ChunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
-                       const int32_t* best, int32_t (*sums)[8]);
-void avx2SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes);
-// Needs AVX-512 F and BW.
-void avx512SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes);

@@ -45,8 +45,9 @@ RowWorkers::~RowWorkers() {
         thread.join();
 }
 
-void RowWorkers::runOnAll(const std::function<void(int)>& task) {
-    task_ = &task;
+void RowWorkers::runOnAll(RoundTask task, const void* closure) {
+    task_ = task;
+    closure_ = closure;
     busy_.store(static_cast<int>(threads_.size()));
     generation_.fetch_add(1);
     // spinning helpers see the new generation by themselves; waking a sleeper
@@ -55,10 +56,11 @@ void RowWorkers::runOnAll(const std::function<void(int)>& task) {
         std::lock_guard<std::mutex> lock(mutex_);
         wake_.notify_all();
     }
-    task(0);
-    // the task and everything it reads must outlive every helper's share
+    task(closure, 0);
+    // the closure and everything it reads must outlive every helper's share
     awaitHelpers();
     task_ = nullptr;
+    closure_ = nullptr;
 }
 
 void RowWorkers::awaitHelpers() {
@@ -89,7 +91,7 @@ void RowWorkers::serve(int thread) {
         if (stopping_.load())
             return;
         seen = generation_.load();
-        (*task_)(thread);
+        task_(closure_, thread);
         if (busy_.fetch_sub(1) == 1 && callerSleeping_.load()) {
             // the lock orders this wake-up after the caller's last look at the count
             std::lock_guard<std::mutex> lock(mutex_);

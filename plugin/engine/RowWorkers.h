@@ -8,13 +8,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // How long a thread spins for the next event before it sleeps.
 constexpr std::chrono::microseconds workerSpinTime(2000);
+
+// A round's work on thread `thread` (0: the caller), given the closure's address.
+using RoundTask = void (*)(const void* closure, int thread);
 
 class RowWorkers {
 public:
@@ -28,10 +30,23 @@ public:
 
     // The helpers and the calling thread.
     int threadCount() const { return static_cast<int>(threads_.size()) + 1; }
-    // Calls task(t) once on every thread t (0: the caller) and returns when all are done.
-    void runOnAll(const std::function<void(int)>& task);
+    // Calls task(closure, t) once on every thread t (0: the caller) and
+    // returns when all are done.
+    void runOnAll(RoundTask task, const void* closure);
+    // Calls closure(t) once on every thread t: the helpers are handed the
+    // closure's address and a function made for its type, so a round neither
+    // copies nor wraps it.
+    template <typename Closure>
+    void runOnAll(const Closure& closure) {
+        runOnAll(&callClosure<Closure>, &closure);
+    }
 
 private:
+    template <typename Closure>
+    static void callClosure(const void* closure, int thread) {
+        (*static_cast<const Closure*>(closure))(thread);
+    }
+
     void serve(int thread);
     // Waits until the generation differs from `seen` or the helpers stop.
     void awaitRound(unsigned seen);
@@ -43,7 +58,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     // Written before the generation is raised, read after it is seen raised.
-    const std::function<void(int)>* task_ = nullptr;
+    RoundTask task_ = nullptr;
+    const void* closure_ = nullptr;
     // A new round of work raises the generation; helpers run each round once.
     std::atomic<unsigned> generation_{0};
     std::atomic<int> busy_{0};

@@ -7,19 +7,18 @@
 #include <emmintrin.h>
 
 #include "plugin/engine/LineFinish.h"
+#include "plugin/engine/Sse2Form.h"
 
-// Only these functions use the instructions: nothing shared with other files is
-// compiled for a processor that may not have them.
-#define SSE2_CODE __attribute__((target("sse2")))
+SSE2_FORM_BEGIN
 
 namespace {
 
-SSE2_CODE __m128i loadPixels(const int16_t* at) {
+__m128i loadPixels(const int16_t* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
 // Squared distances of four pixels from four centres; blue's zero neighbour adds nothing.
-SSE2_CODE __m128i distances(const int16_t* redGreen, const int16_t* blue, __m128i centreRedGreen, __m128i centreBlue) {
+__m128i distances(const int16_t* redGreen, const int16_t* blue, __m128i centreRedGreen, __m128i centreBlue) {
     const __m128i rg = _mm_sub_epi16(loadPixels(redGreen), centreRedGreen);
     const __m128i b = _mm_sub_epi16(loadPixels(blue), centreBlue);
     return _mm_add_epi32(_mm_madd_epi16(rg, rg), _mm_madd_epi16(b, b));
@@ -29,12 +28,12 @@ SSE2_CODE __m128i distances(const int16_t* redGreen, const int16_t* blue, __m128
 // term weights below 2^13, so no direction's sum of at most 63 terms reaches
 // 2^53: every sum is exact, under any rounding mode, and the x87 unit (whose
 // precision a host may have lowered) takes no part.
-SSE2_CODE __m128d loadAsDoubles(const int32_t* at) {
+__m128d loadAsDoubles(const int32_t* at) {
     return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
 }
 
-SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                          int32_t* errors) {
+void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
+                int32_t* errors) {
     const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
     const int16_t* centreBlue = samples.centreBlue + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -52,13 +51,13 @@ SSE2_CODE void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, 
 }
 
 // Keeps the lanes where `error` is strictly lower, so ties stay with the earlier direction.
-SSE2_CODE void keepLower(__m128d error, __m128d direction, __m128d& lowest, __m128d& chosen) {
+void keepLower(__m128d error, __m128d direction, __m128d& lowest, __m128d& chosen) {
     const __m128d lower = _mm_cmplt_pd(error, lowest);
     lowest = _mm_or_pd(_mm_and_pd(lower, error), _mm_andnot_pd(lower, lowest));
     chosen = _mm_or_pd(_mm_and_pd(lower, direction), _mm_andnot_pd(lower, chosen));
 }
 
-SSE2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
+void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
     for (int32_t i = 0; i < count; i += 4) {
         __m128d lowest[2] = {};
         __m128d chosen[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
@@ -85,7 +84,7 @@ SSE2_CODE void bestDirections(const SmoothingPlan& plan, const int32_t* errors, 
 }
 
 // The two samples of line entry k around column x, added channel by channel.
-SSE2_CODE __m128i pairSum(const RowSamples& samples, int32_t x, int32_t k) {
+__m128i pairSum(const RowSamples& samples, int32_t x, int32_t k) {
     const LineAddresses& line = samples.lines[k];
     const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.plus + 4 * x));
     const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line.minus + 4 * x));
@@ -94,12 +93,12 @@ SSE2_CODE __m128i pairSum(const RowSamples& samples, int32_t x, int32_t k) {
 
 // The samples of two rings, interleaved channel by channel, ready for a
 // multiply-add with the two rings' weights.
-SSE2_CODE __m128i ringPair(const RowSamples& samples, int32_t x, int32_t k, bool single) {
+__m128i ringPair(const RowSamples& samples, int32_t x, int32_t k, bool single) {
     return _mm_unpacklo_epi16(pairSum(samples, x, k), single ? _mm_setzero_si128() : pairSum(samples, x, k + 1));
 }
 
-SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                             const int32_t* best, int16_t* target) {
+void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
+                   const int32_t* best, int16_t* target) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = x0 + i;
         const int d = best[i];
@@ -123,6 +122,8 @@ SSE2_CODE void finishColumns(const SmoothingPlan& plan, const RowSamples& sample
 }
 
 }  // namespace
+
+SSE2_FORM_END
 
 const RowKernels sse2RowKernels = {pairErrors, bestDirections, finishColumns, spreadPixelsPlainly};
 

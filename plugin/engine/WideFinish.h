@@ -1,16 +1,7 @@
 // The line means, their blend and the damping of a darkening for the wide
 // forms, a vector of columns at once in 32-bit integers, written once over
-// the lane traits of WideKernels.h. The line sums come from the AVX2 gather
-// that both forms share, or from the form's own; the traits give, besides:
-//   lookup16(table, index)    lane i: table[index lane i], for 16 entries
-//   channels(sums, wide, narrow)
-//                             a vector of columns' line sums, a vector a channel
-//   storePixels(out, target)  a vector of finished pixels, pixel after pixel
-//   gathersLines              whether the form gathers the line sums itself
-//                             where every direction weighs its lines alike;
-//                             then LineGather<Lines>(plan).sums(lines, x,
-//                             best, wide, narrow) gives a vector of columns'
-//                             sums, a vector a channel
+// the lane traits (LaneTraits.h). The line sums come from the AVX2 gather
+// that both forms share, or from the form's own.
 // Every value below stays a non-negative integer under 2^26: work values are
 // at most 4080 and the blends' weights at most 12288.
 // Portable: no Windows header.
@@ -18,6 +9,8 @@
 
 #include <cstdint>
 
+#include "plugin/engine/Avx2LineSums.h"
+#include "plugin/engine/LaneTraits.h"
 #include "plugin/engine/PixelBlend.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/WideLanes.h"
@@ -191,6 +184,7 @@ __attribute__((flatten)) void finishGathered(const SmoothingPlan& plan, const Ro
 template <class Lanes>
 void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
                    const int32_t* best, int16_t* target) {
+    static_assert(laneTraits::complete<Lanes>());
     using Int = typename Lanes::Int;
     constexpr int32_t columns = Lanes::columns;
     if constexpr (Lanes::gathersLines) {
@@ -209,7 +203,7 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
         }
     }
     alignas(64) int32_t sums[chunkColumns][8];
-    avx2ChunkLineSums(plan, samples.lines.data(), x0, count, best, sums);
+    avx2LineSums::chunkLineSums(plan, samples.lines.data(), x0, count, best, sums);
     // the last vector's spare lanes compute from zeros and are never stored
     for (int32_t i = count; i % columns != 0; ++i) {
         for (int c = 0; c < 8; ++c)

@@ -6,21 +6,7 @@
 //
 // Lane by lane arithmetic is written with the compiler's vector types
 // (WideLanes.h), which turn into the form's own instructions; a Lanes type
-// gives what has no such spelling, besides the vector types of its width (it
-// derives from Vectors):
-//   squareSums16(v)           each pair of 16-bit lanes squared and summed
-//                             into its 32-bit lane
-//   multiplyAdd(a, b, c)      a * b + c, rounded once
-//   laneBits(m)               a mask of all-ones and all-zero lanes as bits,
-//                             lane 0 lowest
-//   select(m, a, b)           a where the mask m is set, else b, as the form
-//                             blends best (a constant straight from memory)
-//   blueAlone                 whether the form compares blue in the plane of
-//                             blue alone, two vectors of columns a load; then
-//   blueSquares(p, m, c, out) for the blue-alone values p and m of two vectors
-//                             of columns and their centres c: each column's
-//                             (p - c)^2 + (m - c)^2, the first vector's
-//                             columns in out[0]
+// gives what has no such spelling (LaneTraits.h, which checks it).
 // Portable: no Windows header.
 #pragma once
 
@@ -28,6 +14,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "plugin/engine/DirectionSearch.h"
+#include "plugin/engine/LaneTraits.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/WideLanes.h"
 
@@ -132,6 +120,7 @@ void pairGroups(const PairAddresses* pairAddresses, size_t pairs, const RowSampl
 // rows of errors and the window both have room for them.
 template <class Lanes>
 void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* errors) {
+    static_assert(laneTraits::complete<Lanes>());
     constexpr int32_t columns = Lanes::columns;
     for (size_t first = 0; first < plan.offsets.size(); first += pairBlock) {
         const size_t pairs = plan.offsets.size() - first < pairBlock ? plan.offsets.size() - first : pairBlock;
@@ -239,6 +228,7 @@ void bestDirectionsFrom(const SmoothingPlan& plan, const int32_t* errors, int32_
 
 template <class Lanes>
 void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
+    static_assert(laneTraits::complete<Lanes>());
     bestDirectionsFrom<Lanes, searchVectors>(plan, errors, 0, count, best);
 }
 

@@ -35,7 +35,6 @@ void prepareRun(FilterJob& job) {
         dialog->placeRegion(job);
     else
         placeWholeImage(job.engine);
-    kernelTable.prepare(radiusTermOf(job.parameterValues[parameterRadius]),
-                        job.parameterValues[parameterDetail] * job.parameterValues[parameterDetail],
+    kernelTable.prepare(kernelKeyOf(job.parameterValues[parameterRadius], job.parameterValues[parameterDetail]),
                         job.regionWidth, job.regionHeight);
 }

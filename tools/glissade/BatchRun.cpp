@@ -61,8 +61,8 @@ std::unique_ptr<RowReader> openInputImage(const std::string& path, std::string& 
     return image;
 }
 
-std::unique_ptr<RowReader> openMask(const std::string& path, std::string& error) {
-    std::unique_ptr<RowReader> mask = openImage(path, error);
+std::unique_ptr<RowReader> openMask(const std::string& path, std::string& error, ImageUse use) {
+    std::unique_ptr<RowReader> mask = openImage(path, error, use);
     if (mask && mask->description().channels != 1) {
         error = path + ": a mask must be a gray image";
         return nullptr;
@@ -115,7 +115,7 @@ bool smoothOne(const Job& job, const Options& options, std::string& error) {
         return false;
     std::unique_ptr<RowReader> mask;
     if (!options.mask.empty()) {
-        mask = openMask(options.mask, error);
+        mask = openMask(options.mask, error, ImageUse::rows);
         if (!mask)
             return false;
         if (!maskFits(mask->description(), image->description(), error)) {
@@ -172,7 +172,7 @@ bool makeOutputFolder(const std::string& folder) {
 bool smoothAll(const Options& options) {
     std::string error;
     // a mask that cannot serve fails every file: say so once, at once
-    if (!options.mask.empty() && !openMask(options.mask, error)) {
+    if (!options.mask.empty() && !openMask(options.mask, error, ImageUse::headerOnly)) {
         reportProblem(error);
         return false;
     }

@@ -66,7 +66,7 @@ std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Imag
     }
 }
 
-std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error) {
+std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error, ImageUse use) {
     error.clear();
     FILE* file = std::fopen(path.c_str(), "rb");
     struct stat status {};
@@ -97,7 +97,7 @@ std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error
     reader->takeFile(file);
     // decoding a compressed file takes long enough to be worth a thread beside
     // the smoothing; netpbm rows are only copied
-    if (!isNetpbm(content))
+    if (use == ImageUse::rows && !isNetpbm(content))
         return readingAhead(std::move(reader));
     return reader;
 }

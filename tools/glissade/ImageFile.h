@@ -25,9 +25,13 @@ struct WriteSettings {
     int jpegQuality = 95;
 };
 
+// What a caller wants of an opened file: its rows, which a compressed file
+// decodes ahead on a thread of its own, or only its header.
+enum class ImageUse { rows, headerOnly };
+
 // Opens the file and reads and checks its header; the reader's errors do not
 // name the file, `error` does.
-std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error);
+std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error, ImageUse use = ImageUse::rows);
 
 // The reader for a file of `format`, which the name asks for (unknown: take
 // what the content shows), whose first bytes show `content`; a file whose

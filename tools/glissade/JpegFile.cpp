@@ -14,6 +14,7 @@
 
 #include "AtomicFile.h"
 #include "ExifOrientation.h"
+#include "WriteError.h"
 
 namespace {
 
@@ -229,8 +230,7 @@ public:
 
 private:
     bool failed() {
-        errno = errors_.writeErrno;
-        error_ = errors_.writeErrno ? systemError("cannot write") : std::string("cannot write: ") + errors_.text;
+        error_ = writeError(errors_.writeErrno, errors_.text, "libjpeg");
         return false;
     }
 

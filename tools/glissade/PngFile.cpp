@@ -13,6 +13,7 @@
 #include "BigEndianSamples.h"
 #include "ExifOrientation.h"
 #include "PngRowCompressor.h"
+#include "WriteError.h"
 
 namespace {
 
@@ -326,9 +327,7 @@ private:
     }
 
     bool failed() {
-        errno = pngError_.writeErrno;
-        error_ = pngError_.writeErrno ? systemError("cannot write")
-                                      : std::string("cannot write: ") + (pngError_.text[0] ? pngError_.text : "libpng failed");
+        error_ = writeError(pngError_.writeErrno, pngError_.text, "libpng");
         return false;
     }
 

@@ -7,17 +7,18 @@
 #include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/RollingRows.h"
 #include "plugin/engine/SmoothingPass.h"
 #include "plugin/engine/SmoothingRun.h"
 
 namespace {
 
-// Rows held in rolling buffers: image row y in slot y % rows.
+// Rows held in rolling buffers, in the slots where the engine reads and writes them.
 class RollingRows {
 public:
     RollingRows(int rows, int rowBytes) : rows_(rows), rowBytes_(rowBytes), bytes_(static_cast<size_t>(rows) * rowBytes) {}
 
-    uint8_t* row(int y) { return bytes_.data() + static_cast<size_t>(y % rows_) * rowBytes_; }
+    uint8_t* row(int y) { return bytes_.data() + static_cast<size_t>(rollingSlot(y, rows_)) * rowBytes_; }
     uint8_t* data() { return bytes_.data(); }
     int rows() const { return rows_; }
 
@@ -72,11 +73,9 @@ private:
 };
 
 // The run the plug-in's final run makes of the host's image: the whole image
-// at 100%, the kernel keyed on the radius, the detail squared and the size.
+// at 100%, with a kernel prepared for its settings and size.
 SmoothingRun finalRunOf(const Image& description, const Image* mask, const Image& result, KernelTable& kernel,
-                        EngineThreads& threads, const SmoothSettings& settings) {
-    kernel.prepare(radiusTermOf(settings.radius), settings.detail * settings.detail, description.width,
-                   description.height);
+                        EngineThreads& threads) {
     SmoothingRun run;
     run.planes = description.channels;
     run.width = description.width;
@@ -96,9 +95,10 @@ StreamOutcome stream(RowReader& image, RowReader* mask, ImageOutput& output, con
                      ProgressProc progress) {
     const Image& description = image.description();
     const auto kernel = std::make_unique<KernelTable>();
+    kernel->prepare(kernelKeyOf(settings.radius, settings.detail), description.width, description.height);
     EngineThreads threads(settings.threads);
     const Image* maskDescription = mask ? &mask->description() : nullptr;
-    SmoothingRun run = finalRunOf(description, maskDescription, output.description(), *kernel, threads, settings);
+    SmoothingRun run = finalRunOf(description, maskDescription, output.description(), *kernel, threads);
     const BandLayout layout = bandLayoutOf(run);
     if (layout.values == 0)
         return StreamOutcome::outOfMemory;

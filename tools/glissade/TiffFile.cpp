@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "WriteError.h"
 
 namespace {
 
@@ -313,9 +314,7 @@ public:
 
 private:
     bool failed() {
-        error_ = errno                ? systemError("cannot write")
-                 : message_.text[0] ? message_.after("cannot write")
-                                    : std::string("cannot write: libtiff failed");
+        error_ = writeError(errno, message_.text, "libtiff");
         return false;
     }
 

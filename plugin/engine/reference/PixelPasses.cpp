@@ -73,7 +73,7 @@ void processPixel(const SmoothingRun& run, int pass, int32_t y, int32_t x) {
 void smoothPlainly(const WholeImage& image, int radius, uint8_t* output, int outputRowBytes) {
     // the table is large: on the heap
     auto kernel = std::make_unique<KernelTable>();
-    kernel->prepare(radiusTermOf(radius), 0, image.width, image.height);
+    kernel->prepare(kernelKeyOf(radius, 0), image.width, image.height);
     kernel->dirty = 1;
     std::vector<int16_t> workA(static_cast<size_t>(image.width) * image.height * workChannels);
     std::vector<int16_t> workB(workA.size());

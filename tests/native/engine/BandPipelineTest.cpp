@@ -125,7 +125,7 @@ private:
         run.width = c_.width;
         run.height = c_.height;
         run.kernel = kernel_.get();
-        kernel_->prepare(radiusTermOf(c_.radius), 0, c_.width, c_.height);
+        kernel_->prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
         if (c_.threads > 0 && !threads_)
             threads_.emplace(c_.threads);
         run.threads = threads_ ? &*threads_ : nullptr;
@@ -257,7 +257,7 @@ TEST(BandPipeline, RowsFollowTheWidthAndReachNotTheHeight) {
     const auto valuesFor = [&](int width, int height, int radius) {
         run.width = width;
         run.height = height;
-        kernel.prepare(radiusTermOf(radius), 0, width, height);
+        kernel.prepare(kernelKeyOf(radius, 0), width, height);
         return bandLayoutOf(run).values;
     };
     EXPECT_EQ(valuesFor(5000, 3000, 100), valuesFor(5000, 30000, 100));

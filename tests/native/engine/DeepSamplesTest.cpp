@@ -86,7 +86,7 @@ public:
         run.width = c_.width;
         run.height = c_.height;
         KernelTable kernel;
-        kernel.prepare(radiusTermOf(c_.radius), 0, c_.width, c_.height);
+        kernel.prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
         run.kernel = &kernel;
         EngineThreads threads(c_.threads);
         run.threads = &threads;

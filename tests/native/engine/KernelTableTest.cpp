@@ -32,7 +32,7 @@ const WorkedKernel workedKernels[] = {
 // The table is large; tests build their own rather than touch the module's.
 std::unique_ptr<KernelTable> preparedTable(int radius, int detail, int width, int height) {
     auto table = std::make_unique<KernelTable>();
-    table->prepare(radiusTermOf(radius), detail * detail, width, height);
+    table->prepare(kernelKeyOf(radius, detail), width, height);
     return table;
 }
 
@@ -209,10 +209,10 @@ TEST(KernelTable, MarksDirtyOnAnyKeyChangeAndNeverCleans) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto table = std::make_unique<KernelTable>();
-        table->prepare(58, 4, 30, 20);
+        table->prepare(KernelKey{58, 4}, 30, 20);
         EXPECT_EQ(table->dirty, 1);
         table->dirty = 0;
-        table->prepare(c.radiusTerm, c.detailTerm, c.width, c.height);
+        table->prepare(KernelKey{c.radiusTerm, c.detailTerm}, c.width, c.height);
         EXPECT_EQ(table->dirty, c.expectedDirty);
         EXPECT_EQ(table->radiusTerm, c.radiusTerm);
         EXPECT_EQ(table->detailTerm, c.detailTerm);
@@ -224,7 +224,7 @@ TEST(KernelTable, MarksDirtyOnAnyKeyChangeAndNeverCleans) {
 TEST(KernelTable, AHugeRadiusFillsTheTableWithWholeRingsOnly) {
     // far beyond the packed range: 165 rings would be wanted, 62 whole rings fit
     auto table = std::make_unique<KernelTable>();
-    table->prepare(2000, 0, 400, 400);
+    table->prepare(KernelKey{2000, 0}, 400, 400);
     EXPECT_EQ(table->count, 992);
     EXPECT_EQ(table->count % kernelDirections, 0);
 }

@@ -48,7 +48,7 @@ protected:
         run.width = width;
         run.height = height;
         run.kernel = kernel.get();
-        kernel->prepare(radiusTermOf(40), 0, width, height);
+        kernel->prepare(kernelKeyOf(40, 0), width, height);
         // a newly placed region is never the cached one
         kernel->dirty = 1;
     }
@@ -90,7 +90,7 @@ Smoothed smoothedCrop(const TestImage& image, const TestImage* mask, int x0, int
         }
     }
     KernelTable kernel;
-    kernel.prepare(radiusTermOf(40), 0, width, height);
+    kernel.prepare(kernelKeyOf(40, 0), width, height);
     std::vector<int16_t> workA(size_t(width) * height * 3), workB(workA.size());
     Smoothed result = {width, image.planes, std::vector<uint8_t>(size_t(width) * height * image.planes)};
     SmoothingRun run;
@@ -252,7 +252,7 @@ TEST_F(PixelPasses, ACleanTableRepresentsTheCachedResult) {
     // the source changes, the keys and buffers do not: only the store pass works
     const TestImage other = makeImage(Pattern::edges, 12, 10, 3, 0, 27);
     run.source = other.bytes.data();
-    kernel->prepare(radiusTermOf(40), 0, 12, 10);
+    kernel->prepare(kernelKeyOf(40, 0), 12, 10);
     ASSERT_EQ(kernel->dirty, 0);
     std::vector<uint8_t> second(first.size(), untouchedOutput);
     runPasses(second, 12 * 3);

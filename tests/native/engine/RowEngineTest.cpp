@@ -161,7 +161,7 @@ private:
         run_.workA = outcome.workA.data();
         run_.workB = outcome.workB.data();
         run_.kernel = kernel_.get();
-        kernel_->prepare(radiusTermOf(c_.radius), 0, c_.width, c_.height);
+        kernel_->prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
         kernel_->dirty = 1;
     }
 

@@ -11,6 +11,7 @@
 
 #include "X87Control.h"
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/DirectionSearch.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowSmoother.h"
 #include "plugin/engine/SmoothingPlan.h"
@@ -73,7 +74,7 @@ TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) 
         const RowKernels& kernels = rowKernelsFor(level);
         for (int radius : {0, 1, 40, 100, 127}) {
             KernelTable table;
-            table.prepare(radiusTermOf(radius), 0, 64, 64);
+            table.prepare(kernelKeyOf(radius, 0), 64, 64);
             const SmoothingPlan plan = planFor(table);
             for (ErrorFill fill : {ErrorFill::zero, ErrorFill::equalLarge, ErrorFill::nearLarge, ErrorFill::small,
                                    ErrorFill::anyValue, ErrorFill::sparse}) {
@@ -134,7 +135,7 @@ TEST(BestDirections, NearTiesAreChosenExactlyWhateverTheHostsX87Precision) {
         GTEST_SKIP() << "no x87 unit on this processor";
     for (int radius : {40, 100, 127}) {
         KernelTable table;
-        table.prepare(radiusTermOf(radius), 0, 64, 64);
+        table.prepare(kernelKeyOf(radius, 0), 64, 64);
         const SmoothingPlan plan = planFor(table);
         const std::vector<int> lightest = lightestDirections(plan);
         ASSERT_GE(lightest.size(), 2u) << "radius " << radius;
@@ -170,7 +171,7 @@ TEST(RowKernels, EveryFormAgreesWhenDirectionsWeighTheirRingsDifferently) {
     const int32_t width = 53;
     const int32_t height = 21;
     KernelTable table;
-    table.prepare(radiusTermOf(100), 0, width, height);
+    table.prepare(kernelKeyOf(100, 0), width, height);
     ASSERT_EQ(planFor(table).uniformLines, table.rings - 1);
     table.wideWeight[3 * kernelDirections + 5] += 7;
     table.narrowWeight[2 * kernelDirections + 9] += 3;

@@ -19,7 +19,7 @@ TEST(RowSmoother, RowsHeldFromTheRangeAboveServeOnlyTheSamePass) {
     const int32_t width = 70;
     const int32_t height = 40;
     KernelTable table;
-    table.prepare(radiusTermOf(100), 0, width, height);
+    table.prepare(kernelKeyOf(100, 0), width, height);
     const SmoothingPlan plan = planFor(table);
     std::mt19937 random(7);
     std::vector<int16_t> source(size_t(width) * height * 3);

@@ -41,7 +41,7 @@ class SmoothPixel : public ::testing::Test {
 protected:
     // Radius 0: rings 1 and 2 weigh (420, 563) and (227, 76).
     void SetUp() override {
-        table.prepare(18, 0, 9, 9);
+        table.prepare(kernelKeyOf(0, 0), 9, 9);
         table.dirty = 1;
     }
 };
@@ -153,7 +153,7 @@ TEST(SmoothPixelRange, StaysInRangeAtTheCornersOfHarshImages) {
     std::mt19937 random(7);
     for (int size : {1, 2, 3, 5}) {
         for (int radius : {0, 100, 127}) {
-            table.prepare(radiusTermOf(radius), 0, size, size);
+            table.prepare(kernelKeyOf(radius, 0), size, size);
             table.dirty = 1;
             WorkFixture fixture(size, size, 0);
             for (int16_t& value : fixture.values)

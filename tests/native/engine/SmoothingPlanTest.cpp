@@ -31,14 +31,14 @@ TEST(ExactDivisor, AgreesWithDivisionOnEveryDivisorAndTheHardestValues) {
 TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
     // with two rings, directions 1 and 2 both use only the pair (1, 0) at ring 2
     KernelTable table;
-    table.prepare(radiusTermOf(0), 0, 64, 64);
+    table.prepare(kernelKeyOf(0, 0), 64, 64);
     const SmoothingPlan plan = planFor(table);
     EXPECT_FALSE(plan.repeats[0]);
     EXPECT_FALSE(plan.repeats[1]);
     EXPECT_TRUE(plan.repeats[2]);
     EXPECT_FALSE(plan.repeats[8]);
     // farther rings set every direction apart
-    table.prepare(radiusTermOf(100), 0, 64, 64);
+    table.prepare(kernelKeyOf(100, 0), 64, 64);
     const SmoothingPlan wide = planFor(table);
     for (int d = 0; d < kernelDirections; ++d)
         EXPECT_FALSE(wide.repeats[d]) << d;
@@ -69,8 +69,8 @@ bool samePlan(const SmoothingPlan& a, const SmoothingPlan& b) {
 TEST(KernelTable, PlansItsPresentEntries) {
     KernelTable table;
     KernelTable other;
-    table.prepare(radiusTermOf(40), 0, 64, 64);
-    other.prepare(radiusTermOf(0), 0, 64, 64);
+    table.prepare(kernelKeyOf(40, 0), 64, 64);
+    other.prepare(kernelKeyOf(0, 0), 64, 64);
     ASSERT_FALSE(samePlan(planFor(table), planFor(other)));
     const auto change = [&](const char* how, const auto& changeTable) {
         changeTable();
@@ -78,12 +78,12 @@ TEST(KernelTable, PlansItsPresentEntries) {
         EXPECT_TRUE(samePlan(other.plan(), planFor(other))) << how;
     };
     change("first look", [] {});
-    change("new radius", [&] { table.prepare(radiusTermOf(100), 0, 64, 64); });
+    change("new radius", [&] { table.prepare(kernelKeyOf(100, 0), 64, 64); });
     change("wide weight in place", [&] { table.wideWeight[3 * kernelDirections + 5] += 7; });
     change("offset in place", [&] { other.dx[kernelDirections + 2] -= 1; });
     change("fewer entries", [&] { table.count -= kernelDirections; });
     change("a copy", [&] { other = table; });
-    change("the copy's own radius", [&] { other.prepare(radiusTermOf(127), 0, 64, 64); });
+    change("the copy's own radius", [&] { other.prepare(kernelKeyOf(127, 0), 64, 64); });
 }
 
 }  // namespace

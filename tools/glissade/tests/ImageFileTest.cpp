@@ -82,6 +82,31 @@ TEST(ImageFile, ReadsNetpbmHeadersWithCommentsAndGrayMaps) {
     EXPECT_EQ(image.pixels, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
+// The threads of this process, as the system lists them.
+size_t threadsRunning() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(ImageFile, DecodesAheadOnlyForACallerThatReadsTheRows) {
+    // taller than the rows decoded ahead, so a decoding thread waits for a reader
+    ScratchFolder scratch;
+    std::string error;
+    ASSERT_TRUE(writeImage(scratch.file("tall.png"), noiseImage(8, 100, 1, 1), error)) << error;
+    struct Case {
+        ImageUse use;
+        size_t threadsAdded;
+    };
+    for (const Case& c : {Case{ImageUse::rows, 1}, Case{ImageUse::headerOnly, 0}}) {
+        SCOPED_TRACE(c.use == ImageUse::rows ? "rows" : "header only");
+        const size_t before = threadsRunning();
+        const std::unique_ptr<RowReader> reader = openImage(scratch.file("tall.png"), error, c.use);
+        ASSERT_TRUE(reader) << error;
+        EXPECT_EQ(reader->description().height, 100);
+        EXPECT_EQ(threadsRunning() - before, c.threadsAdded);
+    }
+}
+
 TEST(ImageFile, RefusesBrokenAndUnsupportedFilesWithAReason) {
     struct Case {
         const char* what;

@@ -1,19 +1,21 @@
 // The AVX-512 form of copying a working-buffer row into a window's planes:
 // 32 pixels at a time, each plane's vectors picked word by word from the
-// source's three vectors by two-source permutes. Called only when the
-// processor has AVX-512 F and BW.
-#include "RowKernels.h"
-
-#if defined(__i386__) || defined(__x86_64__)
+// source's three vectors by two-source permutes; the AVX2 form copies the
+// rest. Included inside a region compiled for AVX-512 (F, BW), into that
+// file's own unnamed namespace, after Avx2RowCopy.h.
+// Portable: no Windows header.
+#pragma once
 
 #include <immintrin.h>
 
 #include <array>
 #include <cstdint>
 
-#define AVX512_CODE __attribute__((target("avx512f,avx512bw")))
+#include "plugin/engine/Avx2RowCopy.h"
+#include "plugin/engine/RowWindow.h"
 
 namespace {
+namespace avx512RowCopy {
 
 // Which source word each word of a plane's vector takes, counted from the
 // first of the two source vectors it is picked from; -1: a zero.
@@ -65,20 +67,19 @@ struct Permute {
     __mmask32 kept;
 };
 
-AVX512_CODE Permute permuteOf(const Picks& picks) {
+Permute permuteOf(const Picks& picks) {
     uint32_t kept = 0;
     for (int w = 0; w < 32; ++w)
         kept |= picks[w] >= 0 ? uint32_t{1} << w : 0;
     return {_mm512_loadu_si512(picks.data()), kept};
 }
 
-AVX512_CODE __m512i pick(const Permute& permute, __m512i first, __m512i second) {
+__m512i pick(const Permute& permute, __m512i first, __m512i second) {
     return _mm512_maskz_permutex2var_epi16(permute.kept, first, permute.index, second);
 }
 
-}  // namespace
-
-AVX512_CODE void avx512SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes) {
+// Copies `count` pixels of a working-buffer row into the planes.
+void spreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes) {
     const Permute redGreen[2] = {permuteOf(redGreenPicks[0]), permuteOf(redGreenPicks[1])};
     const Permute blueZero[2] = {permuteOf(blueZeroPicks[0]), permuteOf(blueZeroPicks[1])};
     const Permute whole[4] = {permuteOf(wholePixelPicks[0]), permuteOf(wholePixelPicks[1]),
@@ -97,8 +98,9 @@ AVX512_CODE void avx512SpreadPixels(const int16_t* source, int32_t count, const 
         _mm512_storeu_si512(planes.blueAlone + x, _mm512_or_si512(pick(blueAlone[0], s[0], s[1]),
                                                                    pick(blueAlone[1], s[1], s[2])));
     }
-    avx2SpreadPixels(source, count - x,
-                     {planes.redGreen + 2 * x, planes.blue + 2 * x, planes.whole + 4 * x, planes.blueAlone + x});
+    avx2RowCopy::spreadPixels(source, count - x,
+                              {planes.redGreen + 2 * x, planes.blue + 2 * x, planes.whole + 4 * x, planes.blueAlone + x});
 }
 
-#endif
+}  // namespace avx512RowCopy
+}  // namespace

@@ -1,25 +1,29 @@
 // The line sums of a chunk's columns for both wide forms, gathered in AVX2:
 // each column's samples along its best line, wide and narrow weights in one
-// multiply-add, two columns a vector. Called only when the processor has AVX2.
-#include "RowKernels.h"
-
-#if defined(__i386__) || defined(__x86_64__)
+// multiply-add, two columns a vector. Included inside a region compiled for
+// AVX2 (or more), into that file's own unnamed namespace.
+// Portable: no Windows header.
+#pragma once
 
 #include <immintrin.h>
 
-#define AVX2_CODE __attribute__((target("avx2")))
+#include <cstdint>
+
+#include "plugin/engine/RowSamples.h"
+#include "plugin/engine/SmoothingPlan.h"
 
 namespace {
+namespace avx2LineSums {
 
 // The two samples of line entry k around column x, added channel by channel.
-AVX2_CODE __m128i pairSum(const LineAddresses* lines, int32_t k, int32_t x) {
+__m128i pairSum(const LineAddresses* lines, int32_t k, int32_t x) {
     const __m128i plus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[k].plus + 4 * x));
     const __m128i minus = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[k].minus + 4 * x));
     return _mm_add_epi16(plus, minus);
 }
 
 // Wide sums in the low half, narrow sums in the high half: red, green, blue, 0.
-AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x, int d) {
+__m256i lineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x, int d) {
     __m256i sums = _mm256_setzero_si256();
     const int32_t end = plan.lineStart[d + 1];
     const RingPairWeights* weights = plan.pairs.data() + plan.pairStart[d];
@@ -35,7 +39,7 @@ AVX2_CODE __m256i lineSums(const SmoothingPlan& plan, const LineAddresses* lines
 
 // Two columns' pixels at line entry k, added plus to minus: column a's in the
 // low half, b's in the high half, each in the low four lanes of its half.
-AVX2_CODE __m256i pairSums(const LineAddresses* a, const LineAddresses* b, int32_t k, int32_t xa) {
+__m256i pairSums(const LineAddresses* a, const LineAddresses* b, int32_t k, int32_t xa) {
     const int32_t xb = xa + 1;
     const __m256i plus = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(b[k].plus + 4 * xb),
                                              reinterpret_cast<const __m128i*>(a[k].plus + 4 * xa));
@@ -49,7 +53,7 @@ AVX2_CODE __m256i pairSums(const LineAddresses* a, const LineAddresses* b, int32
 // the rings are unrolled, and two columns share each vector. An odd count
 // gets a spare column's sums, which the caller clears.
 template <int Lines>
-AVX2_CODE void uniformLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
+void uniformLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
                                const int32_t* best, int32_t (*sums)[8]) {
     constexpr int pairs = (Lines + 1) / 2;
     __m256i wideWeights[pairs];
@@ -76,10 +80,11 @@ AVX2_CODE void uniformLineSums(const SmoothingPlan& plan, const LineAddresses* l
     }
 }
 
-}  // namespace
-
-AVX2_CODE void avx2ChunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
-                                 const int32_t* best, int32_t (*sums)[8]) {
+// The line sums of chunk columns 0 to count - 1 (and a spare one when count
+// is odd) into sums[i]: wide red, green, blue, 0, then narrow, each twice the
+// weighted mean's numerator; sums on 32 bytes.
+void chunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
+                   const int32_t* best, int32_t (*sums)[8]) {
     switch (plan.uniformLines) {
     case 2: return uniformLineSums<2>(plan, lines, x0, count, best, sums);
     case 3: return uniformLineSums<3>(plan, lines, x0, count, best, sums);
@@ -97,4 +102,5 @@ AVX2_CODE void avx2ChunkLineSums(const SmoothingPlan& plan, const LineAddresses*
     }
 }
 
-#endif
+}  // namespace avx2LineSums
+}  // namespace

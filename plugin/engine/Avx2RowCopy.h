@@ -1,25 +1,27 @@
 // The AVX2 form of copying a working-buffer row into a window's planes: eight
 // pixels at a time, every plane a rearrangement of the same four vectors of
-// whole pixels. Called only when the processor has AVX2.
-#include "RowKernels.h"
-
-#if defined(__i386__) || defined(__x86_64__)
+// whole pixels. Included inside a region compiled for AVX2 (or more), into
+// that file's own unnamed namespace.
+// Portable: no Windows header.
+#pragma once
 
 #include <immintrin.h>
 
-#define AVX2_CODE __attribute__((target("avx2")))
+#include <cstdint>
+
+#include "plugin/engine/RowWindow.h"
 
 namespace {
+namespace avx2RowCopy {
 
 // Red, green, blue and a zero for two pixels whose six values start the
 // 16 bytes of `v`.
-AVX2_CODE __m128i wholePair(__m128i v) {
+__m128i wholePair(__m128i v) {
     return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1));
 }
 
-}  // namespace
-
-AVX2_CODE void avx2SpreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes) {
+// Copies `count` pixels of a working-buffer row into the planes.
+void spreadPixels(const int16_t* source, int32_t count, const WindowPlanes& planes) {
     int16_t* redGreen = planes.redGreen;
     int16_t* blue = planes.blue;
     int16_t* whole = planes.whole;
@@ -48,4 +50,5 @@ AVX2_CODE void avx2SpreadPixels(const int16_t* source, int32_t count, const Wind
                         {redGreen + 2 * x, blue + 2 * x, whole + 4 * x, planes.blueAlone + x});
 }
 
-#endif
+}  // namespace avx2RowCopy
+}  // namespace
