@@ -73,10 +73,10 @@ void printFinalRunMemory(const MemoryPeak& peak, int width, int height, int radi
         return;
     }
     std::printf("%.1f MB\n", peak.peakBytes / megabyte);
-    std::printf("  before the run %.1f MB, with the source and output images of %.0f bytes (%.1f MB) each;\n"
-                "  the run adds %.1f MB\n",
-                peak.startBytes / megabyte, imageBytes, imageBytes / megabyte,
-                (peak.peakBytes - peak.startBytes) / megabyte);
+    std::printf(
+        "  before the run %.1f MB, with the source and output images of %.0f bytes (%.1f MB) each;\n"
+        "  the run adds %.1f MB\n",
+        peak.startBytes / megabyte, imageBytes, imageBytes / megabyte, (peak.peakBytes - peak.startBytes) / megabyte);
 }
 
 // Both sizes' peaks; true when both runs finished.
@@ -89,9 +89,10 @@ bool printMemoryPeaks(const MemoryPeak peaks[2], int radius, int threads) {
 void printLargestWithin(int threads) {
     const int step = 256;
     const int side = largestSquareWithin(addressLimit, threads, step);
-    std::printf("largest square image smoothed (radius 0, %d thread(s)) with its source and output held, in a\n"
-                "process that may address %.1f GB: %dx%d (to within %d pixels, %.0f MP)\n",
-                threads, addressLimit / 1e9, side, side, step, static_cast<double>(side) * side / 1e6);
+    std::printf(
+        "largest square image smoothed (radius 0, %d thread(s)) with its source and output held, in a\n"
+        "process that may address %.1f GB: %dx%d (to within %d pixels, %.0f MP)\n",
+        threads, addressLimit / 1e9, side, side, step, static_cast<double>(side) * side / 1e6);
 }
 
 // The band pipeline at a few band sizes, alternating, best of three each;
@@ -105,7 +106,10 @@ int bandSizes(int radius, int threads, int width) {
     for (int round = 0; round < 3; ++round) {
         for (size_t i = 0; i < std::size(sizes); ++i) {
             const std::clock_t start = std::clock();
-            const Timing timing = timed([&] { runStreamed(image, radius, threads, sizes[i], output); return true; });
+            const Timing timing = timed([&] {
+                runStreamed(image, radius, threads, sizes[i], output);
+                return true;
+            });
             const double processor = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
             if (round == 0 || timing.seconds < best[i])
                 best[i] = timing.seconds;
@@ -113,8 +117,8 @@ int bandSizes(int radius, int threads, int width) {
                 bestProcessor[i] = processor;
         }
     }
-    std::printf("%dx%d streamed, radius %d, %d thread(s), best of 3 (band 0: as the run chooses, %d rows):\n",
-                width, finalHeight, radius, threads, bandRowsForWidth(width));
+    std::printf("%dx%d streamed, radius %d, %d thread(s), best of 3 (band 0: as the run chooses, %d rows):\n", width,
+                finalHeight, radius, threads, bandRowsForWidth(width));
     for (size_t i = 0; i < std::size(sizes); ++i)
         std::printf("  band %3d rows: %8.1f ms (%.2f x band 0), processor %8.1f ms (%.2f x band 0)\n", sizes[i],
                     best[i] * 1e3, best[i] / best[0], bestProcessor[i] * 1e3, bestProcessor[i] / bestProcessor[0]);
@@ -149,8 +153,9 @@ int main(int argc, char** argv) {
 #ifdef GLISSADE_BENCH_PEER
     std::printf("peer: %s\n", peerDescription().c_str());
 #else
-    std::printf("peer: not built in (a tree without -DGLISSADE_BENCH_PEER=ON or without OpenCV's contributed\n"
-                "modules): scripts/bench.sh installs them and builds a tree with the peer\n");
+    std::printf(
+        "peer: not built in (a tree without -DGLISSADE_BENCH_PEER=ON or without OpenCV's contributed\n"
+        "modules): scripts/bench.sh installs them and builds a tree with the peer\n");
 #endif
     printWakeUpCost(cores);
     const bool allGood = printEngineTable(quick, cores);

@@ -92,10 +92,11 @@ void printRatio(double numerator, double denominator, int width, int decimals) {
 
 void printHeader(bool quick) {
     const char* fastest = kernelLevelName(fastestKernelLevel());
-    std::printf("milliseconds a run: %dx%d as the dialog's preview drives it (%d-row chunks, working buffers\n"
-                "and helper threads kept, best of 7 runs), %dx%d as the final run (%d-row chunks, best of 3\n"
-                "runs); %s and the peer run in turns\n",
-                previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows, fastest);
+    std::printf(
+        "milliseconds a run: %dx%d as the dialog's preview drives it (%d-row chunks, working buffers\n"
+        "and helper threads kept, best of 7 runs), %dx%d as the final run (%d-row chunks, best of 3\n"
+        "runs); %s and the peer run in turns\n",
+        previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows, fastest);
     std::printf("  plain       the per-pixel engine%s\n",
                 quick ? " (left out at the large size, where every form is held to the portable one)" : "");
     std::printf(" ");
@@ -163,7 +164,13 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
         DirectRun plain;
         plain.threads = threads;
         clear(output);
-        line.plain = bestOf([&] { runDirectly(image, radius, plain, buffers, output); return true; }, image).seconds;
+        line.plain = bestOf(
+                         [&] {
+                             runDirectly(image, radius, plain, buffers, output);
+                             return true;
+                         },
+                         image)
+                         .seconds;
         results.check(output, line);
     }
     for (int column = 0; column < levelCount; ++column) {
@@ -175,13 +182,19 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
         rows.chunkRows = isPreview(image) ? previewChunkRows : hostCallbackRows;
         rows.level = allKernelLevels[column];
         clear(output);
-        const auto run = [&] { runDirectly(image, radius, rows, buffers, output); return true; };
+        const auto run = [&] {
+            runDirectly(image, radius, rows, buffers, output);
+            return true;
+        };
 #ifdef GLISSADE_BENCH_PEER
         // the form the ratio is taken of runs in turns with the peer
         if (column == fastestColumn()) {
             setPeerThreads(threads);
             Image peerOutput = image;
-            const auto peer = [&] { runPeerFilter(image, peerOutput); return true; };
+            const auto peer = [&] {
+                runPeerFilter(image, peerOutput);
+                return true;
+            };
             const std::pair<Timing, Timing> both = bestInTurns(run, peer, image);
             line.forms[column] = both.first.seconds;
             line.peer = both.second.seconds;
@@ -195,8 +208,8 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
     if (!isPreview(image)) {
         const SmoothSettings settings = {radius, 0, threads};
         clear(output);
-        const Timing final = bestOf(
-            [&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess; }, image);
+        const Timing final =
+            bestOf([&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess; }, image);
         line.plugIn = final.seconds;
         line.ran = final.ok;
         results.check(output, line);
@@ -204,7 +217,6 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
     printLine(image, line);
     return line.ran && line.same;
 }
-
 
 }  // namespace
 
@@ -235,7 +247,6 @@ void printWakeUpCost(int threads) {
                 timing.seconds / rounds * 1e6);
 }
 
-
 bool printEngineTable(bool quick, int cores) {
     printHeader(quick);
     const Image images[] = {syntheticPhoto(previewSide, previewSide), syntheticPhoto(finalWidth, finalHeight)};
@@ -264,8 +275,7 @@ int previewOnly(int radius, int threads, int runs, const char* form) {
     const Image image = syntheticPhoto(previewSide, previewSide);
     Image output = image;
     WorkBuffers buffers;
-    const DirectRun rows = {false, threads, previewChunkRows,
-                            form[0] != '\0' ? *level : fastestKernelLevel()};
+    const DirectRun rows = {false, threads, previewChunkRows, form[0] != '\0' ? *level : fastestKernelLevel()};
     const Timing timing = timed([&] {
         for (int run = 0; run < runs; ++run)
             runDirectly(image, radius, rows, buffers, output);
@@ -291,7 +301,6 @@ int finalOnly(int radius, int threads, int runs, int width, int height) {
     }
     return 0;
 }
-
 
 }  // namespace
 

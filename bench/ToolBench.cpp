@@ -24,9 +24,14 @@ struct ToolRun {
 ToolRun runTool(const char* tool, const char* input, const char* output, int radius, int threads) {
     const std::string radiusText = std::to_string(radius);
     const std::string threadsText = std::to_string(threads);
-    char* arguments[] = {const_cast<char*>(tool), const_cast<char*>(input), const_cast<char*>(output),
-                         const_cast<char*>("--radius"), const_cast<char*>(radiusText.c_str()),
-                         const_cast<char*>("--threads"), const_cast<char*>(threadsText.c_str()), nullptr};
+    char* arguments[] = {const_cast<char*>(tool),
+                         const_cast<char*>(input),
+                         const_cast<char*>(output),
+                         const_cast<char*>("--radius"),
+                         const_cast<char*>(radiusText.c_str()),
+                         const_cast<char*>("--threads"),
+                         const_cast<char*>(threadsText.c_str()),
+                         nullptr};
     ToolRun run;
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;

@@ -35,7 +35,7 @@ bool divertBundle(const char* fileName, const ResourceBytes& carried) {
     return bundle != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void excludeComponent(CarriedFiles& files, const char* name) {
     if (!name[0] || std::strlen(name) >= static_cast<size_t>(folderPathLength))
@@ -69,7 +69,7 @@ BOOL CALLBACK extractEach(HMODULE, LPCSTR, LPSTR name, LONG_PTR files) {
     return extractCarriedFile(*reinterpret_cast<CarriedFiles*>(files), name) ? TRUE : FALSE;
 }
 
-} // namespace
+}  // namespace
 
 void extractCarriedFiles(CarriedFiles& files) {
     EnumResourceNamesA(files.module, MAKEINTRESOURCEA(carriedResourceType), extractEach,

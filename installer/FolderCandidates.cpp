@@ -32,7 +32,7 @@ FolderCandidate* freeEntry(FolderCandidates& table, const char* path) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool addCandidate(FolderCandidates& table, const char* path, FolderTest canEnter) {
     char text[folderPathLength];

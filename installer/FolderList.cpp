@@ -15,12 +15,13 @@ LRESULT sendToList(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The hidden button takes the keyboard focus, so the list does not keep it.
-void moveFocusOffList(HWND dialog) { SendDlgItemMessageA(dialog, focusButtonId, BM_CLICK, 0, 0); }
+void moveFocusOffList(HWND dialog) {
+    SendDlgItemMessageA(dialog, focusButtonId, BM_CLICK, 0, 0);
+}
 
 void addCandidateEntry(HWND dialog, const FolderCandidate& candidate) {
     char entry[folderPathLength + 16];
-    std::snprintf(entry, sizeof entry, "%s%s", candidate.path,
-                  candidate.addMakerFolder ? makerFolderEntry : "");
+    std::snprintf(entry, sizeof entry, "%s%s", candidate.path, candidate.addMakerFolder ? makerFolderEntry : "");
     sendToList(dialog, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
 }
 
@@ -42,7 +43,7 @@ void insertBrowsedFolder(InstallerState& installer, HWND dialog) {
     installer.browsedInserted = 1;
 }
 
-} // namespace
+}  // namespace
 
 void fillFolderList(InstallerState& installer, HWND dialog) {
     sendToList(dialog, CB_RESETCONTENT, 0, 0);
@@ -59,7 +60,9 @@ void fillFolderList(InstallerState& installer, HWND dialog) {
     moveFocusOffList(dialog);
 }
 
-int browseEntryIndex(const InstallerState& installer) { return installer.folderCount + installer.browsedInserted; }
+int browseEntryIndex(const InstallerState& installer) {
+    return installer.folderCount + installer.browsedInserted;
+}
 
 bool browseIntoList(InstallerState& installer, HWND dialog) {
     if (browseForFolder(installer)) {

@@ -7,11 +7,17 @@ namespace {
 
 constexpr size_t nonLetterCut = 390;
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char toLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char toUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char toLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char toUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-} // namespace
+}  // namespace
 
 void removeLeadingNonLetters(char* text) {
     if (isLetter(text[0]))
@@ -24,7 +30,9 @@ void removeLeadingNonLetters(char* text) {
     std::memmove(text, text + first, std::strlen(text + first) + 1);
 }
 
-bool isDrivePath(const char* text) { return text[0] != '\0' && text[1] == ':'; }
+bool isDrivePath(const char* text) {
+    return text[0] != '\0' && text[1] == ':';
+}
 
 void lowerCaseAscii(char* text) {
     for (; *text; ++text)

@@ -16,7 +16,7 @@ bool programFolder(HKEY root, const char* key, const char* subkey, const char* n
     return readRegistryFolder(root, key, subkey, path) && appendFolderName(path, folderPathLength, name);
 }
 
-} // namespace
+}  // namespace
 
 void findHostFolders(FolderCandidates& table) {
     scanRegistryTree(table, "software", "oakhurst", "");

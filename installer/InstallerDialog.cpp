@@ -42,7 +42,9 @@ constexpr LabelOffset componentLabelAt = labelOffset(20, 0);
 constexpr RECT firstStatusLine = {0, 0, 100, 20};
 constexpr COLORREF statusTextColour = RGB(255, 255, 255);
 
-RECT at(POINT point) { return RECT{point.x, point.y, point.x, point.y}; }
+RECT at(POINT point) {
+    return RECT{point.x, point.y, point.x, point.y};
+}
 
 void createControls(InstallerState& installer) {
     FrameContext* frame = &installer.frameContext;
@@ -53,16 +55,16 @@ void createControls(InstallerState& installer) {
             new BitmapButton(frame, at(place), button.picture, button.picture, button.command, button.statusText);
     }
     slot[finishSlot]->setVisible(false);
-    slot[linkSlot] = new LinkLabel(frame, at(linkPlace), makerWebAddress, linkCommand,
-                                   "Visit Oakhurst Plugins Home Page");
+    slot[linkSlot] =
+        new LinkLabel(frame, at(linkPlace), makerWebAddress, linkCommand, "Visit Oakhurst Plugins Home Page");
     auto* picture = new BitmapButton(frame, at(picturePlace), pictureBitmap, pictureBitmap, pictureCommand, "");
     picture->directDraw = 1;
     picture->enabled = 0;
     picture->visible = 0;
     slot[pictureSlot] = picture;
-    auto* component = new ImageCheckBox(frame, componentPlace, checkStripBitmap, componentLabelAt,
-                                        "Glissade plug-in", uncheckedFrame, checkedPressedFrame,
-                                        "Select to install Glissade filter", componentCommand, "Glissade");
+    auto* component =
+        new ImageCheckBox(frame, componentPlace, checkStripBitmap, componentLabelAt, "Glissade plug-in", uncheckedFrame,
+                          checkedPressedFrame, "Select to install Glissade filter", componentCommand, "Glissade");
     component->setChecked(true);
     slot[firstComponentSlot] = component;
 }
@@ -86,7 +88,7 @@ void fitWindow(const InstallerState& installer, HWND window) {
     MoveWindow(window, (old.left + old.right - width) / 2, (old.top + old.bottom - height) / 2, width, height, FALSE);
 }
 
-} // namespace
+}  // namespace
 
 InstallerState::InstallerState(HINSTANCE module, const InstallerServices& given)
     : SkinDialog(module), instance(module), services(given) {}
@@ -172,4 +174,6 @@ int componentSum(const InstallerState& installer) {
     return sum;
 }
 
-InstallerState* installerOf(HWND dialog) { return static_cast<InstallerState*>(SkinDialog::of(dialog)); }
+InstallerState* installerOf(HWND dialog) {
+    return static_cast<InstallerState*>(SkinDialog::of(dialog));
+}

@@ -35,7 +35,7 @@ public:
     CarriedFiles carried;     // the target folder and the components left out
     BROWSEINFOA browseRequest = {};
     char browsePath[folderPathLength] = {};
-    int width = 0;   // the client area: the size of the background picture
+    int width = 0;  // the client area: the size of the background picture
     int height = 0;
 
 protected:

@@ -18,7 +18,8 @@ bool takeSelectedFolder(InstallerState& installer, HWND dialog) {
     if (length < 0 || length >= folderPathLength)
         return false;
     char* folder = installer.carried.targetFolder;
-    SendDlgItemMessageA(dialog, folderListId, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(folder));
+    SendDlgItemMessageA(dialog, folderListId, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                        reinterpret_cast<LPARAM>(folder));
     return folder[0] != '\0';
 }
 
@@ -43,7 +44,6 @@ void showOnly(InstallerState& installer, int slot, bool enabled) {
     installer.controls[slot]->enabled = enabled ? 1 : 0;
 }
 
-
 void showCompletionPage(InstallerState& installer, HWND dialog) {
     for (int slot = 0; slot <= lastComponentSlot; ++slot) {
         if (installer.controls[slot]) {
@@ -60,7 +60,7 @@ void showCompletionPage(InstallerState& installer, HWND dialog) {
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
-} // namespace
+}  // namespace
 
 void install(InstallerState& installer, HWND dialog) {
     Control* installButton = installer.controls[installSlot];

@@ -4,14 +4,16 @@
 
 namespace {
 
-bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // The last five bytes read end at i: 0x80, length, drive letter, ':', '\'.
 bool startsPath(const unsigned char* bytes, size_t i) {
     return bytes[i - 4] == 0x80 && isLetter(bytes[i - 2]) && bytes[i - 1] == ':' && bytes[i] == '\\';
 }
 
-} // namespace
+}  // namespace
 
 bool findPainterPath(const unsigned char* bytes, size_t size, char* path) {
     size_t next = 4;  // index of the next byte to read, once five have been read

@@ -9,7 +9,7 @@ struct PresetBundle {
     const char* valuePrefix;  // value names: the prefix and the record number, "01", "02", ...
     int recordCount;
     int recordSize;
-    const char* key;          // below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE
+    const char* key;  // below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE
 };
 
 constexpr PresetBundle presetBundles[] = {

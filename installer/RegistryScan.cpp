@@ -72,9 +72,11 @@ bool joinKeyPath(char* path, const char* prefix, const char* name) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool enterFolder(const char* folder) { return SetCurrentDirectoryA(folder) != 0; }
+bool enterFolder(const char* folder) {
+    return SetCurrentDirectoryA(folder) != 0;
+}
 
 void scanRegistryTree(FolderCandidates& table, const char* first, const char* company, const char* pattern) {
     char start[folderPathLength];
@@ -106,8 +108,8 @@ bool readRegistryFolder(HKEY root, const char* key, const char* subkey, char* fo
     DWORD type = 0;
     DWORD size = registryTextLength;
     BYTE* data = reinterpret_cast<BYTE*>(folder);
-    const bool read = RegQueryValueExA(opened, nullptr, nullptr, &type, data, &size) == ERROR_SUCCESS &&
-                      readText(type, data, size);
+    const bool read =
+        RegQueryValueExA(opened, nullptr, nullptr, &type, data, &size) == ERROR_SUCCESS && readText(type, data, size);
     RegCloseKey(opened);
     return read && folderOfCommand(folder);
 }

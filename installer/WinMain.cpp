@@ -3,4 +3,6 @@
 
 #include "installer/InstallerMain.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return runInstaller(instance); }
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    return runInstaller(instance);
+}

@@ -20,7 +20,7 @@ void dropPicture(SkinBitmap*& bitmap) {
     bitmap = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 BitmapButton::BitmapButton(FrameContext* owner, const RECT& placement, uint32_t normalId, uint32_t pressedId,
                            int command, const char* statusText)

@@ -59,7 +59,7 @@ bool pathIn(const char* folder, const char* fileName, char (&path)[carriedPathLe
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool carriedFilePath(const char* folder, const char* name, char (&path)[carriedPathLength]) {
     char fileName[carriedNameLength];
@@ -69,8 +69,7 @@ bool carriedFilePath(const char* folder, const char* name, char (&path)[carriedP
     return false;
 }
 
-CarriedWrite writeCarriedResource(HMODULE module, const char* name, const char* folder,
-                                  const CarriedFileRules& rules) {
+CarriedWrite writeCarriedResource(HMODULE module, const char* name, const char* folder, const CarriedFileRules& rules) {
     const ResourceBytes bytes = moduleResource(module, name, MAKEINTRESOURCEA(carriedResourceType));
     if (!bytes.data)
         return CarriedWrite::missing;

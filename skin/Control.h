@@ -20,8 +20,12 @@ using LabelOffset = uint32_t;
 constexpr LabelOffset labelOffset(int dx, int dy) {
     return (static_cast<uint32_t>(dx + 0x8000) << 16) | static_cast<uint32_t>((dy + 0x8000) & 0xFFFF);
 }
-constexpr int labelOffsetX(LabelOffset offset) { return static_cast<int>(offset >> 16) - 0x8000; }
-constexpr int labelOffsetY(LabelOffset offset) { return static_cast<int>(offset & 0xFFFF) - 0x8000; }
+constexpr int labelOffsetX(LabelOffset offset) {
+    return static_cast<int>(offset >> 16) - 0x8000;
+}
+constexpr int labelOffsetY(LabelOffset offset) {
+    return static_cast<int>(offset & 0xFFFF) - 0x8000;
+}
 
 constexpr int controlTextLength = 80;
 constexpr char statusSeparator = '@';

@@ -26,7 +26,7 @@ void stepLine(int x0, int y0, int x1, int y1, Plot plot) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void tileBitmap(const SkinBitmap* bitmap, HDC dc, const RECT& rect) {
     if (!bitmap || !bitmap->memoryDC || bitmap->width <= 0 || bitmap->height <= 0)
@@ -38,8 +38,8 @@ void tileBitmap(const SkinBitmap* bitmap, HDC dc, const RECT& rect) {
         for (int tileLeft = gridStart(rect.left, w); tileLeft < rect.right; tileLeft += w) {
             const int left = std::max<int>(tileLeft, rect.left);
             const int right = std::min<int>(tileLeft + w, rect.right);
-            BitBlt(dc, left, top, right - left, bottom - top, bitmap->memoryDC, left - tileLeft,
-                   top - tileTop, SRCCOPY);
+            BitBlt(dc, left, top, right - left, bottom - top, bitmap->memoryDC, left - tileLeft, top - tileTop,
+                   SRCCOPY);
         }
     }
 }

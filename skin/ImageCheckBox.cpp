@@ -6,8 +6,7 @@ ImageCheckBox::ImageCheckBox(FrameContext* owner, const RECT& placement, uint32_
                              const char* labelText, int initialValue, int highestValue, const char* statusText,
                              int command, const char* name)
     : Control(owner, statusText), value(initialValue), minimum(initialValue), maximum(highestValue) {
-    areaRect = RECT{placement.left, placement.top, placement.left + placement.right,
-                    placement.top + placement.bottom};
+    areaRect = RECT{placement.left, placement.top, placement.left + placement.right, placement.top + placement.bottom};
     strip = new SkinBitmap;
     loadSkinBitmap(*strip, frame->instance, frame->windowDC, stripId);
     const int side = strip->height;
@@ -24,7 +23,9 @@ ImageCheckBox::~ImageCheckBox() {
     delete strip;
 }
 
-int ImageCheckBox::getValue() { return value - minimum; }
+int ImageCheckBox::getValue() {
+    return value - minimum;
+}
 
 void ImageCheckBox::setValue(int v) {
     value = v + minimum;

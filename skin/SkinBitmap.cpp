@@ -27,7 +27,7 @@ HBITMAP createBlankCanvas(HDC dc, uint32_t id, int& width, int& height) {
     return createTopDownBitmap(dc, width, height, header);
 }
 
-} // namespace
+}  // namespace
 
 HBITMAP createTopDownBitmap(HDC dc, int width, int height, BITMAPINFOHEADER& header) {
     header = BITMAPINFOHEADER{};

@@ -9,7 +9,7 @@
 struct SkinBitmap {
     int width = 0;
     int height = 0;
-    HDC memoryDC = nullptr;   // every read of the pixels goes through this DC
+    HDC memoryDC = nullptr;  // every read of the pixels goes through this DC
     HBITMAP bitmap = nullptr;
     // Set when the cache was full at load time: the object then holds the only
     // reference to its DC and bitmap, and its release deletes them.

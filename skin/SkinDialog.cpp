@@ -69,8 +69,12 @@ void SkinDialog::paint() {
     frame.endPaint();
 }
 
-INT_PTR SkinDialog::onCommand(HWND, WPARAM) { return FALSE; }
+INT_PTR SkinDialog::onCommand(HWND, WPARAM) {
+    return FALSE;
+}
 
 void SkinDialog::paintOver(HDC) {}
 
-INT_PTR SkinDialog::onMessage(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR SkinDialog::onMessage(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}

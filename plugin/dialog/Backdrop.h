@@ -10,4 +10,6 @@ constexpr uint8_t backdropGreen = 217;
 constexpr uint8_t backdropBlue = 203;
 
 // Grey of the 4 x 4 checkerboard square that (x, y) lies in.
-constexpr int checkerGrey(int x, int y) { return ((x ^ y) & 4) ? 255 : 192; }
+constexpr int checkerGrey(int x, int y) {
+    return ((x ^ y) & 4) ? 255 : 192;
+}

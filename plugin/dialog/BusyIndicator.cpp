@@ -62,4 +62,6 @@ void BusyIndicator::advance(int expected) {
     }
 }
 
-void BusyIndicator::scheduleClear() { SetTimer(frame->window, busyTimerId, busyClearDelay, nullptr); }
+void BusyIndicator::scheduleClear() {
+    SetTimer(frame->window, busyTimerId, busyClearDelay, nullptr);
+}

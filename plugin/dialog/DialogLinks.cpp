@@ -25,11 +25,17 @@ void FrameDialogLink::writeControl(int index, int32_t value) {
 // From the moment the dialog has made its preview area until it goes, even
 // when the area has no display buffer: the run then fails rather than write
 // the host's output.
-bool FrameDialogLink::showsPreview() const { return controls.previewArea != nullptr; }
+bool FrameDialogLink::showsPreview() const {
+    return controls.previewArea != nullptr;
+}
 
-int16_t FrameDialogLink::runPreview(FilterJob& job) { return ::runPreview(job, frame, controls); }
+int16_t FrameDialogLink::runPreview(FilterJob& job) {
+    return ::runPreview(job, frame, controls);
+}
 
-void FrameDialogLink::placeRegion(FilterJob& job) { ::placeRegion(job, controls); }
+void FrameDialogLink::placeRegion(FilterJob& job) {
+    ::placeRegion(job, controls);
+}
 
 bool FrameDialogLink::restoreSettings(FilterJob& job, bool forward) {
     const bool restored = forward ? job.redoSettings() : job.undoSettings();

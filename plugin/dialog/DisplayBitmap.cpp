@@ -2,8 +2,7 @@
 
 #include "skin/SkinBitmap.h"
 
-bool createDisplayBitmap(HWND window, int width, int height, BITMAPINFOHEADER& header, HBITMAP& bitmap,
-                         HDC& memoryDC) {
+bool createDisplayBitmap(HWND window, int width, int height, BITMAPINFOHEADER& header, HBITMAP& bitmap, HDC& memoryDC) {
     HDC dc = GetDC(window);
     bitmap = createTopDownBitmap(dc, width, height, header);
     memoryDC = CreateCompatibleDC(dc);

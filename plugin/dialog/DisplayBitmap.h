@@ -6,5 +6,4 @@
 
 // Fills header for a width x height picture and makes the bitmap and its DC,
 // compatible with window. False, with whatever could be made, when either fails.
-bool createDisplayBitmap(HWND window, int width, int height, BITMAPINFOHEADER& header, HBITMAP& bitmap,
-                         HDC& memoryDC);
+bool createDisplayBitmap(HWND window, int width, int height, BITMAPINFOHEADER& header, HBITMAP& bitmap, HDC& memoryDC);

@@ -53,9 +53,13 @@ MainDialog::MainDialog(PlugInContext& plugIn, HINSTANCE instance, const DialogSe
     recordPlugInFolder(instance);
 }
 
-MainDialog::~MainDialog() { context.dialog = nullptr; }
+MainDialog::~MainDialog() {
+    context.dialog = nullptr;
+}
 
-INT_PTR MainDialog::run(HWND owner) { return runModal(mainDialogTemplate, owner); }
+INT_PTR MainDialog::run(HWND owner) {
+    return runModal(mainDialogTemplate, owner);
+}
 
 void MainDialog::endDialog(HWND window, int outcome) {
     EndDialog(window, outcome);
@@ -144,8 +148,8 @@ void MainDialog::initialise(HWND window) {
 
     createMainDialogControls(frameContext, context, controls);
     fillThumbnail();
-    SetWindowPos(GetDlgItem(window, presetListId), nullptr, presetListPlace.x, presetListPlace.y,
-                 presetListPlace.width, presetListPlace.height, SWP_NOZORDER | SWP_NOREDRAW);
+    SetWindowPos(GetDlgItem(window, presetListId), nullptr, presetListPlace.x, presetListPlace.y, presetListPlace.width,
+                 presetListPlace.height, SWP_NOZORDER | SWP_NOREDRAW);
     char warning[160];
     if (screenWarning(screenWidth, screenHeight, warning, sizeof warning))
         services.messageBox(window, warning, "Warning!", MB_OK | MB_ICONWARNING);

@@ -21,14 +21,13 @@ ParameterSlider* makeSlider(FrameContext* frame, const ControlLayout& row) {
 ImageCheckBox* makeCheckBox(FrameContext* frame, const ControlLayout& row) {
     // the placement's right and bottom hold the size the box erases while hidden
     const RECT placement = {row.box.x, row.box.y, row.box.width, row.box.height};
-    return new ImageCheckBox(frame, placement, row.picture, row.labelAt, row.label, uncheckedFrame,
-                             checkedPressedFrame, row.statusText, row.command, nullptr);
+    return new ImageCheckBox(frame, placement, row.picture, row.labelAt, row.label, uncheckedFrame, checkedPressedFrame,
+                             row.statusText, row.command, nullptr);
 }
 
 Navigator* makeNavigator(FrameContext* frame, const ControlLayout& row, const PlugInContext& context,
                          const MainDialogControls& made) {
-    const RECT thumbnail = {row.box.x, row.box.y, row.box.x + made.thumbnailWidth,
-                            row.box.y + made.thumbnailHeight};
+    const RECT thumbnail = {row.box.x, row.box.y, row.box.x + made.thumbnailWidth, row.box.y + made.thumbnailHeight};
     auto* navigator = new Navigator(frame, thumbnail, previewDisplaySize, previewDisplaySize, context.imageWidth,
                                     context.imageHeight, row.statusText);
     navigator->commandId = row.command;

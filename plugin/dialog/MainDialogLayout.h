@@ -101,32 +101,87 @@ struct ControlLayout {
 };
 
 constexpr ControlLayout mainDialogLayout[mainControl::count] = {
-    {mainControl::radiusSlider, {625, 421, 100, 0}, knobPicture, labelOffset(10, 20), "Smoothing", labelOffset(70, 20),
-     "Smoothing Radius", commandSettingChanged, sliderGroove},
-    {mainControl::previewCheck, {767, 414, 10, 10}, checkStripPicture, labelOffset(21, 0), "Preview", 0, "Preview",
-     commandPreviewSwitch, 0},
+    {mainControl::radiusSlider,
+     {625, 421, 100, 0},
+     knobPicture,
+     labelOffset(10, 20),
+     "Smoothing",
+     labelOffset(70, 20),
+     "Smoothing Radius",
+     commandSettingChanged,
+     sliderGroove},
+    {mainControl::previewCheck,
+     {767, 414, 10, 10},
+     checkStripPicture,
+     labelOffset(21, 0),
+     "Preview",
+     0,
+     "Preview",
+     commandPreviewSwitch,
+     0},
     // the navigator's size is the thumbnail's, which depends on the image
     {mainControl::navigator, {625, 71, 0, 0}, noPicture, 0, nullptr, 0, "Navigator Window", commandSettingChanged, 0},
-    {mainControl::zoom100Check, {625, 291, 10, 10}, checkStripPicture, labelOffset(16, 0), "100%", 0, nullptr,
-     commandZoom100, 0},
-    {mainControl::zoom200Check, {685, 291, 10, 10}, checkStripPicture, labelOffset(16, 0), "200%", 0, nullptr,
-     commandZoom200, 0},
+    {mainControl::zoom100Check,
+     {625, 291, 10, 10},
+     checkStripPicture,
+     labelOffset(16, 0),
+     "100%",
+     0,
+     nullptr,
+     commandZoom100,
+     0},
+    {mainControl::zoom200Check,
+     {685, 291, 10, 10},
+     checkStripPicture,
+     labelOffset(16, 0),
+     "200%",
+     0,
+     nullptr,
+     commandZoom200,
+     0},
     // hidden at once: its value travels in every block, but the user never moves it
-    {mainControl::detailSlider, {625, 391, 100, 0}, knobPicture, labelOffset(10, 20), "Details", labelOffset(70, 20),
-     "Details", commandSettingChanged, sliderGroove | sliderCentred},
+    {mainControl::detailSlider,
+     {625, 391, 100, 0},
+     knobPicture,
+     labelOffset(10, 20),
+     "Details",
+     labelOffset(70, 20),
+     "Details",
+     commandSettingChanged,
+     sliderGroove | sliderCentred},
     {mainControl::helpButton, {848, 4, 0, 0}, helpPicture, 0, nullptr, 0, "Help/Tutorial", commandHelp, 0},
     // no picture: only a status text over the performance meter's box
-    {mainControl::meterZone, {5, 625, 30, 15}, noPicture, 0, nullptr, 0,
-     "Performance Meter (drawing time in milliseconds)", noCommand, 0},
-    {mainControl::cancelButton, {847, 594, 30, 30}, cancelPicture, 0, nullptr, 0, "Cancel the filter", commandCancel,
+    {mainControl::meterZone,
+     {5, 625, 30, 15},
+     noPicture,
+     0,
+     nullptr,
+     0,
+     "Performance Meter (drawing time in milliseconds)",
+     noCommand,
+     0},
+    {mainControl::cancelButton,
+     {847, 594, 30, 30},
+     cancelPicture,
+     0,
+     nullptr,
+     0,
+     "Cancel the filter",
+     commandCancel,
      0},
     {mainControl::applyButton, {799, 594, 30, 30}, applyPicture, 0, nullptr, 0, "Apply the filter", commandApply, 0},
-    {mainControl::homeLink, {697, 8, 0, 0}, noPicture, 0, homePageText, 0, "Visit Oakhurst Plugins Home Page",
-     commandHomePage, 0},
+    {mainControl::homeLink,
+     {697, 8, 0, 0},
+     noPicture,
+     0,
+     homePageText,
+     0,
+     "Visit Oakhurst Plugins Home Page",
+     commandHomePage,
+     0},
     // shows only and takes no mouse input; its meter is the meter zone's box
     {mainControl::previewArea, {5, 21, 600, 600}, noPicture, 0, nullptr, 0, nullptr, commandPreviewArea, 0},
 };
-
 
 constexpr bool layoutInListOrder() {
     for (int i = 0; i < mainControl::count; ++i)
@@ -136,7 +191,9 @@ constexpr bool layoutInListOrder() {
 }
 static_assert(layoutInListOrder(), "each row of the layout stands at its control's place in the list");
 
-constexpr const ControlLayout& layoutOf(mainControl::Index control) { return mainDialogLayout[control]; }
+constexpr const ControlLayout& layoutOf(mainControl::Index control) {
+    return mainDialogLayout[control];
+}
 
 // The other parts of the window, which are not controls.
 constexpr LayoutBox statusLine = {55, 626, 450, 14};

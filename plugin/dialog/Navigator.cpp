@@ -14,7 +14,9 @@ constexpr int smallestFrame = 10;
 constexpr int borderGap = 2;
 
 // DIB rows are padded to whole 32-bit words.
-int rowBytesFor(int width) { return (width * 3 + 3) & ~3; }
+int rowBytesFor(int width) {
+    return (width * 3 + 3) & ~3;
+}
 
 }  // namespace
 
@@ -87,7 +89,9 @@ Navigator::~Navigator() {
         DeleteObject(bitmap);
 }
 
-int Navigator::getValue() { return ((frameY & 0x1FF) << 9) | (frameX & 0x1FF); }
+int Navigator::getValue() {
+    return ((frameY & 0x1FF) << 9) | (frameX & 0x1FF);
+}
 
 void Navigator::setValue(int v) {
     frameX = v & 0x1FF;
@@ -122,7 +126,8 @@ void Navigator::viewOrigin(int zoom, int& changed, int& originX, int& originY, i
         refresh();
     }
     const AxisView across = axisView(frameX, thumbWidth, baseFrameWidth, frameWidth, sourceWidth, previewWidth, zoom);
-    const AxisView down = axisView(frameY, thumbHeight, baseFrameHeight, frameHeight, sourceHeight, previewHeight, zoom);
+    const AxisView down =
+        axisView(frameY, thumbHeight, baseFrameHeight, frameHeight, sourceHeight, previewHeight, zoom);
     if (across.permille != lastPermilleX || down.permille != lastPermilleY)
         changed = 1;
     lastPermilleX = across.permille;

@@ -58,8 +58,8 @@ private:
         int origin = 0;    // first image pixel of the previewed part
         int extra = 0;     // shift of the enlarged display, in preview pixels
     };
-    static AxisView axisView(int position, int thumbSide, int baseFrame, int frameSide, int sourceSide,
-                             int previewSide, int zoom);
+    static AxisView axisView(int position, int thumbSide, int baseFrame, int frameSide, int sourceSide, int previewSide,
+                             int zoom);
     void fitFrame(int zoom);
     int dragTo(HWND window, WPARAM wParam, POINT point);
 };

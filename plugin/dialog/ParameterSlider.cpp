@@ -61,10 +61,14 @@ ParameterSlider::~ParameterSlider() {
     delete knob;
 }
 
-void ParameterSlider::setValue(int v) { value = clampTo(v, minimum, right - left); }
+void ParameterSlider::setValue(int v) {
+    value = clampTo(v, minimum, right - left);
+}
 
 // A centred slider rests in the middle, any other at the start.
-void ParameterSlider::resetValue() { value = (style & sliderCentred) ? (right - left) / 2 : 0; }
+void ParameterSlider::resetValue() {
+    value = (style & sliderCentred) ? (right - left) / 2 : 0;
+}
 
 void ParameterSlider::formatValue(char* text, int size) const {
     formatShown((style & sliderCentred) ? value - (right - left) / 2 : value, text, size);

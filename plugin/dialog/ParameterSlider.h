@@ -16,9 +16,8 @@ class ParameterSlider : public Control {
 public:
     // placement: left and top start the groove, right ends it (a groove
     // shorter than 10 pixels has no room to move); its height is not used.
-    ParameterSlider(FrameContext* frame, uint32_t knobId, const RECT& placement, int styleBits,
-                    LabelOffset valueOffset, const char* label, LabelOffset labelOffset, const char* statusText,
-                    int commandId);
+    ParameterSlider(FrameContext* frame, uint32_t knobId, const RECT& placement, int styleBits, LabelOffset valueOffset,
+                    const char* label, LabelOffset labelOffset, const char* statusText, int commandId);
     ~ParameterSlider() override;
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;

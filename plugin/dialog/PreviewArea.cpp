@@ -21,8 +21,7 @@ uint8_t overChecker(int value, int alpha, int grey) {
 
 }  // namespace
 
-PreviewArea::PreviewArea(FrameContext* owner, PlugInContext* context, const RECT& area, const RECT& meter,
-                         int command)
+PreviewArea::PreviewArea(FrameContext* owner, PlugInContext* context, const RECT& area, const RECT& meter, int command)
     : Control(owner, nullptr), plugIn(context), meterRect(meter) {
     commandId = command;
     left = area.left;

@@ -167,8 +167,7 @@ bool pollDialogInput(SkinFrame& frame, const MainDialogControls& controls) {
         return false;
     HWND dialog = frame.context->window;
     MSG message;
-    if (PeekMessageA(&message, dialog, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE) &&
-        !IsChild(dialog, message.hwnd)) {
+    if (PeekMessageA(&message, dialog, WM_MOUSEMOVE, WM_MBUTTONDBLCLK, PM_REMOVE) && !IsChild(dialog, message.hwnd)) {
         // the routing takes a DC of its own and clears the field: a run inside
         // a paint must get the paint's DC back
         HDC painting = frame.context->windowDC;

@@ -54,12 +54,13 @@ __m256i pairSums(const LineAddresses* a, const LineAddresses* b, int32_t k, int3
 // gets a spare column's sums, which the caller clears.
 template <int Lines>
 void uniformLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
-                               const int32_t* best, int32_t (*sums)[8]) {
+                     const int32_t* best, int32_t (*sums)[8]) {
     constexpr int pairs = (Lines + 1) / 2;
     __m256i wideWeights[pairs];
     __m256i narrowWeights[pairs];
     for (int p = 0; p < pairs; ++p) {
-        wideWeights[p] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.pairs[p].wide)));
+        wideWeights[p] =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.pairs[p].wide)));
         narrowWeights[p] =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.pairs[p].narrow)));
     }
@@ -86,16 +87,26 @@ void uniformLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int3
 void chunkLineSums(const SmoothingPlan& plan, const LineAddresses* lines, int32_t x0, int32_t count,
                    const int32_t* best, int32_t (*sums)[8]) {
     switch (plan.uniformLines) {
-    case 2: return uniformLineSums<2>(plan, lines, x0, count, best, sums);
-    case 3: return uniformLineSums<3>(plan, lines, x0, count, best, sums);
-    case 4: return uniformLineSums<4>(plan, lines, x0, count, best, sums);
-    case 5: return uniformLineSums<5>(plan, lines, x0, count, best, sums);
-    case 6: return uniformLineSums<6>(plan, lines, x0, count, best, sums);
-    case 7: return uniformLineSums<7>(plan, lines, x0, count, best, sums);
-    case 8: return uniformLineSums<8>(plan, lines, x0, count, best, sums);
-    case 9: return uniformLineSums<9>(plan, lines, x0, count, best, sums);
-    case 10: return uniformLineSums<10>(plan, lines, x0, count, best, sums);
-    case 11: return uniformLineSums<11>(plan, lines, x0, count, best, sums);
+    case 2:
+        return uniformLineSums<2>(plan, lines, x0, count, best, sums);
+    case 3:
+        return uniformLineSums<3>(plan, lines, x0, count, best, sums);
+    case 4:
+        return uniformLineSums<4>(plan, lines, x0, count, best, sums);
+    case 5:
+        return uniformLineSums<5>(plan, lines, x0, count, best, sums);
+    case 6:
+        return uniformLineSums<6>(plan, lines, x0, count, best, sums);
+    case 7:
+        return uniformLineSums<7>(plan, lines, x0, count, best, sums);
+    case 8:
+        return uniformLineSums<8>(plan, lines, x0, count, best, sums);
+    case 9:
+        return uniformLineSums<9>(plan, lines, x0, count, best, sums);
+    case 10:
+        return uniformLineSums<10>(plan, lines, x0, count, best, sums);
+    case 11:
+        return uniformLineSums<11>(plan, lines, x0, count, best, sums);
     default:
         for (int32_t i = 0; i < count; ++i)
             _mm256_store_si256(reinterpret_cast<__m256i*>(sums[i]), lineSums(plan, lines, x0 + i, best[i]));

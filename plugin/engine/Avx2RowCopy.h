@@ -46,8 +46,7 @@ void spreadPixels(const int16_t* source, int32_t count, const WindowPlanes& plan
         // values lie in 0 ... 4080: packing the blue-zero pairs keeps blue
         _mm_storeu_si128(reinterpret_cast<__m128i*>(planes.blueAlone + x), _mm_packs_epi32(blueZero[0], blueZero[1]));
     }
-    spreadPixelsPlainly(source, count - x,
-                        {redGreen + 2 * x, blue + 2 * x, whole + 4 * x, planes.blueAlone + x});
+    spreadPixelsPlainly(source, count - x, {redGreen + 2 * x, blue + 2 * x, whole + 4 * x, planes.blueAlone + x});
 }
 
 }  // namespace avx2RowCopy

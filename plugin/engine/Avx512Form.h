@@ -6,6 +6,5 @@
 // Portable: no Windows header.
 #pragma once
 
-#define AVX512_FORM_BEGIN \
-    _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx2,fma\")")
+#define AVX512_FORM_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx2,fma\")")
 #define AVX512_FORM_END _Pragma("GCC pop_options")

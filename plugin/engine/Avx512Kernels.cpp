@@ -78,8 +78,8 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
         const __m512i p = __m512i(centre - plus);
         const __m512i m = __m512i(centre - minus);
         // word 2j takes p's word j, word 2j + 1 takes m's (index 32 + j)
-        const __m512i first = _mm512_set_epi16(47, 15, 46, 14, 45, 13, 44, 12, 43, 11, 42, 10, 41, 9, 40, 8,
-                                               39, 7, 38, 6, 37, 5, 36, 4, 35, 3, 34, 2, 33, 1, 32, 0);
+        const __m512i first = _mm512_set_epi16(47, 15, 46, 14, 45, 13, 44, 12, 43, 11, 42, 10, 41, 9, 40, 8, 39, 7, 38,
+                                               6, 37, 5, 36, 4, 35, 3, 34, 2, 33, 1, 32, 0);
         const __m512i second = _mm512_add_epi16(first, _mm512_set1_epi16(16));
         const __m512i low = _mm512_permutex2var_epi16(p, first, m);
         const __m512i high = _mm512_permutex2var_epi16(p, second, m);
@@ -114,8 +114,8 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
         const __m512i blue = _mm512_castsi256_si512(_mm512_cvtepi32_epi16(__m512i(out[2])));
         _mm512_storeu_si512(target, _mm512_permutex2var_epi16(redGreen, _mm512_loadu_si512(pixelOrder), blue));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 32),
-                            _mm512_castsi512_si256(_mm512_permutex2var_epi16(
-                                redGreen, _mm512_loadu_si512(pixelOrder + 32), blue)));
+                            _mm512_castsi512_si256(
+                                _mm512_permutex2var_epi16(redGreen, _mm512_loadu_si512(pixelOrder + 32), blue)));
     }
 };
 

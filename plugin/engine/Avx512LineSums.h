@@ -60,10 +60,9 @@ private:
     }
 
     // Wide and narrow sums of four columns, each lane red, green, blue, 0.
-    void fourColumns(const LineAddresses* lines, int32_t x, const int32_t* best, __m512i& wide,
-                     __m512i& narrow) const {
-        const LineAddresses* const line[4] = {lines + best[0] * Lines, lines + best[1] * Lines,
-                                              lines + best[2] * Lines, lines + best[3] * Lines};
+    void fourColumns(const LineAddresses* lines, int32_t x, const int32_t* best, __m512i& wide, __m512i& narrow) const {
+        const LineAddresses* const line[4] = {lines + best[0] * Lines, lines + best[1] * Lines, lines + best[2] * Lines,
+                                              lines + best[3] * Lines};
         wide = _mm512_setzero_si512();
         narrow = _mm512_setzero_si512();
         for (int p = 0; p < ringPairs; ++p) {

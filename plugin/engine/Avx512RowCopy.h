@@ -95,11 +95,12 @@ void spreadPixels(const int16_t* source, int32_t count, const WindowPlanes& plan
             _mm512_storeu_si512(planes.whole + 4 * x + 64 * h, pick(whole[2 * h], s[h], s[h + 1]));
             _mm512_storeu_si512(planes.whole + 4 * x + 64 * h + 32, pick(whole[2 * h + 1], s[h], s[h + 1]));
         }
-        _mm512_storeu_si512(planes.blueAlone + x, _mm512_or_si512(pick(blueAlone[0], s[0], s[1]),
-                                                                   pick(blueAlone[1], s[1], s[2])));
+        _mm512_storeu_si512(planes.blueAlone + x,
+                            _mm512_or_si512(pick(blueAlone[0], s[0], s[1]), pick(blueAlone[1], s[1], s[2])));
     }
     avx2RowCopy::spreadPixels(source, count - x,
-                              {planes.redGreen + 2 * x, planes.blue + 2 * x, planes.whole + 4 * x, planes.blueAlone + x});
+                              {planes.redGreen + 2 * x, planes.blue + 2 * x, planes.whole + 4 * x,
+                               planes.blueAlone + x});
 }
 
 }  // namespace avx512RowCopy

@@ -70,8 +70,14 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
         scratch_ = &localScratch_;
     }
     for (int stage = 0; stage < smoothingStages; ++stage) {
-        work_[stage] = {&plan, &rowKernelsFor(run.kernelLevel), rollingRow(stage, 0), rollingRow(stage + 1, 0),
-                        run.width, run.height, layout.ringRows, layout.ringRows};
+        work_[stage] = {&plan,
+                        &rowKernelsFor(run.kernelLevel),
+                        rollingRow(stage, 0),
+                        rollingRow(stage + 1, 0),
+                        run.width,
+                        run.height,
+                        layout.ringRows,
+                        layout.ringRows};
         // every window's memory is taken before the first pixel is written
         for (int thread = 0; thread < threads_; ++thread) {
             const ColumnStrip strip = helpers_ ? stripOf(run.width, thread, threads_) : ColumnStrip{0, run.width};

@@ -66,8 +66,8 @@ void storeDeepRow(const SmoothingRun& run, int32_t y, const int16_t* work) {
             uint32_t value = destinationBytes == 2 ? workToDeep(work[c]) : toByte(work[c]);
             if (run.mask) {
                 const uint32_t m = passedThrough(maskValueAt(run, y, x), run.maskSampleBytes, destinationBytes);
-                const uint32_t s = atDestinationDepth(sampleAt(source, first + c, sourceBytes), sourceBytes,
-                                                      destinationBytes);
+                const uint32_t s =
+                    atDestinationDepth(sampleAt(source, first + c, sourceBytes), sourceBytes, destinationBytes);
                 value = blendSelection(s, value, m, maximum);
             }
             putSample(target, first + c, destinationBytes, value);

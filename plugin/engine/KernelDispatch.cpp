@@ -49,10 +49,14 @@ KernelLevel fastestKernelLevel() {
 
 const char* kernelLevelName(KernelLevel level) {
     switch (level) {
-    case KernelLevel::avx512: return "AVX-512";
-    case KernelLevel::avx2: return "AVX2";
-    case KernelLevel::sse2: return "SSE2";
-    default: return "portable";
+    case KernelLevel::avx512:
+        return "AVX-512";
+    case KernelLevel::avx2:
+        return "AVX2";
+    case KernelLevel::sse2:
+        return "SSE2";
+    default:
+        return "portable";
     }
 }
 

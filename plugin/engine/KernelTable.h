@@ -49,4 +49,3 @@ struct KernelTable {
 
 // Integer gaussian weight of distance a - b for a spread, computed in double precision.
 int32_t kernelWeight(int32_t a, int32_t b, int32_t spread);
-

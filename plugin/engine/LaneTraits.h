@@ -50,8 +50,9 @@ T given() {
 template <class L, class = void>
 struct hasVectors : std::false_type {};
 template <class L>
-struct hasVectors<L, std::void_t<typename L::Int16, typename L::Int, typename L::Float,
-                                 exactly<decltype(L::columns), const int32_t>>> : std::true_type {};
+struct hasVectors<
+    L, std::void_t<typename L::Int16, typename L::Int, typename L::Float, exactly<decltype(L::columns), const int32_t>>>
+    : std::true_type {};
 
 template <class L, class = void>
 struct hasSquareSums16 : std::false_type {};
@@ -74,15 +75,16 @@ struct hasLaneBits<L, exactly<decltype(L::laneBits(given<typename L::Int>())), u
 template <class L, class = void>
 struct hasSelect : std::false_type {};
 template <class L>
-struct hasSelect<L, exactly<decltype(L::select(given<typename L::Int>(), given<typename L::Int>(),
-                                               given<typename L::Int>())),
-                            typename L::Int>> : std::true_type {};
+struct hasSelect<
+    L, exactly<decltype(L::select(given<typename L::Int>(), given<typename L::Int>(), given<typename L::Int>())),
+               typename L::Int>> : std::true_type {};
 
 template <class L, class = void>
 struct hasLookup16 : std::false_type {};
 template <class L>
-struct hasLookup16<L, exactly<decltype(L::lookup16(given<const int32_t*>(), given<typename L::Int>())),
-                              typename L::Int>> : std::true_type {};
+struct hasLookup16<L,
+                   exactly<decltype(L::lookup16(given<const int32_t*>(), given<typename L::Int>())), typename L::Int>>
+    : std::true_type {};
 
 template <class L, class = void>
 struct hasChannels : std::false_type {};
@@ -100,8 +102,9 @@ struct hasStorePixels<L, exactly<decltype(L::storePixels(given<const typename L:
 template <class L, class = void>
 struct hasFlags : std::false_type {};
 template <class L>
-struct hasFlags<L, std::void_t<exactly<decltype(L::blueAlone), const bool>,
-                               exactly<decltype(L::gathersLines), const bool>>> : std::true_type {};
+struct hasFlags<
+    L, std::void_t<exactly<decltype(L::blueAlone), const bool>, exactly<decltype(L::gathersLines), const bool>>>
+    : std::true_type {};
 
 template <class L, class = void>
 struct hasBlueSquares : std::false_type {};
@@ -113,11 +116,10 @@ struct hasBlueSquares<L, exactly<decltype(L::blueSquares(given<typename L::Int16
 template <class L, class = void>
 struct hasLineGather : std::false_type {};
 template <class L>
-struct hasLineGather<
-    L, exactly<decltype(std::declval<const typename L::template LineGather<2>&>().sums(
-                   given<const LineAddresses*>(), int32_t{}, given<const int32_t*>(), given<typename L::Int*>(),
-                   given<typename L::Int*>())),
-               void>> : std::true_type {};
+struct hasLineGather<L, exactly<decltype(std::declval<const typename L::template LineGather<2>&>().sums(
+                                    given<const LineAddresses*>(), int32_t{}, given<const int32_t*>(),
+                                    given<typename L::Int*>(), given<typename L::Int*>())),
+                                void>> : std::true_type {};
 
 // True, or the build stops at the first part that L lacks.
 template <class L>
@@ -134,8 +136,9 @@ constexpr bool complete() {
     if constexpr (hasFlags<L>::value) {
         static_assert(!L::blueAlone || hasBlueSquares<L>::value,
                       "lane traits with blueAlone need void blueSquares(Int16, Int16, Int16, Int[2])");
-        static_assert(!L::gathersLines || hasLineGather<L>::value,
-                      "lane traits with gathersLines need LineGather<Lines>(plan).sums(lines, x, best, Int[3], Int[3])");
+        static_assert(
+            !L::gathersLines || hasLineGather<L>::value,
+            "lane traits with gathersLines need LineGather<Lines>(plan).sums(lines, x, best, Int[3], Int[3])");
     }
     return true;
 }

@@ -44,8 +44,8 @@ void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t co
         best[i] = exactBestDirection(plan, errors, i);
 }
 
-void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                   const int32_t* best, int16_t* target) {
+void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, const int32_t* best,
+                   int16_t* target) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = x0 + i;
         const int d = best[i];

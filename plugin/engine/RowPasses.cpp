@@ -88,8 +88,8 @@ void smoothRows(const SmoothingRun& run, const int16_t* from, int16_t* to, int32
     if (!run.kernel->dirty || firstRow >= endRow || run.width < 1)
         return;
     const SmoothingPlan& plan = run.kernel->plan();
-    const SmoothingWork work = {&plan, &rowKernelsFor(run.kernelLevel), from, to, run.kernel->width,
-                                run.kernel->height};
+    const SmoothingWork work = {
+        &plan, &rowKernelsFor(run.kernelLevel), from, to, run.kernel->width, run.kernel->height};
     RowWorkers* helpers = helpersFor(run, smoothingReads(run, plan, endRow - firstRow));
     const int threads = helpers ? helpers->threadCount() : 1;
     // without the run's threads, scratch rows last only this call

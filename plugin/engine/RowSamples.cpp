@@ -9,7 +9,7 @@ void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSampl
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
         const SampleOffset o = plan.offsets[k];
         // the window holds at least the reach on either side of the strip
-        samples.pairs[k] = {window.redGreen(o.dy) + 2 * o.dx, window.blue(o.dy) + 2 * o.dx,
+        samples.pairs[k] = {window.redGreen(o.dy) + 2 * o.dx,  window.blue(o.dy) + 2 * o.dx,
                             window.redGreen(-o.dy) - 2 * o.dx, window.blue(-o.dy) - 2 * o.dx,
                             window.blueAlone(o.dy) + o.dx,     window.blueAlone(-o.dy) - o.dx};
     }

@@ -62,8 +62,7 @@ WindowPlanes RowWindow::planesAt(int16_t* slot, int32_t x) const {
 }
 
 void RowWindow::loadRow(int32_t row) {
-    const int16_t* pixels =
-        shape_.buffer + static_cast<size_t>(rollingSlot(row, shape_.bufferRows)) * shape_.width * 3;
+    const int16_t* pixels = shape_.buffer + static_cast<size_t>(rollingSlot(row, shape_.bufferRows)) * shape_.width * 3;
     int16_t* slot = slotOf(row);
     // window column x holds region column start + x, clamped: the padding
     // repeats the nearest pixel of the row

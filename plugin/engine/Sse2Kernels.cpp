@@ -32,8 +32,7 @@ __m128d loadAsDoubles(const int32_t* at) {
     return _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)));
 }
 
-void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                int32_t* errors) {
+void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* errors) {
     const int16_t* centreRedGreen = samples.centreRedGreen + 2 * x0;
     const int16_t* centreBlue = samples.centreBlue + 2 * x0;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
@@ -43,8 +42,9 @@ void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0
             const int32_t at = 2 * (x0 + i);
             const __m128i centreRg = loadPixels(centreRedGreen + 2 * i);
             const __m128i centreB = loadPixels(centreBlue + 2 * i);
-            const __m128i sum = _mm_add_epi32(distances(pair.plusRedGreen + at, pair.plusBlue + at, centreRg, centreB),
-                                              distances(pair.minusRedGreen + at, pair.minusBlue + at, centreRg, centreB));
+            const __m128i sum =
+                _mm_add_epi32(distances(pair.plusRedGreen + at, pair.plusBlue + at, centreRg, centreB),
+                              distances(pair.minusRedGreen + at, pair.minusBlue + at, centreRg, centreB));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
         }
     }
@@ -97,8 +97,8 @@ __m128i ringPair(const RowSamples& samples, int32_t x, int32_t k, bool single) {
     return _mm_unpacklo_epi16(pairSum(samples, x, k), single ? _mm_setzero_si128() : pairSum(samples, x, k + 1));
 }
 
-void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                   const int32_t* best, int16_t* target) {
+void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, const int32_t* best,
+                   int16_t* target) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = x0 + i;
         const int d = best[i];

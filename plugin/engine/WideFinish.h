@@ -111,8 +111,7 @@ void loadCentres(const int16_t* redGreen, const int16_t* blue, typename Lanes::I
 // and the damping of a darkening.
 template <class Lanes>
 void finishLanes(const Divisors<Lanes>& divisors, const typename Lanes::Int wide[3],
-                 const typename Lanes::Int narrow[3], const typename Lanes::Int centre[3],
-                 typename Lanes::Int out[3]) {
+                 const typename Lanes::Int narrow[3], const typename Lanes::Int centre[3], typename Lanes::Int out[3]) {
     using Int = typename Lanes::Int;
     using Unsigned = typename Lanes::Unsigned;
     Int a[3];
@@ -159,8 +158,8 @@ void storeLanes(const typename Lanes::Int out[3], int32_t i, int32_t count, int1
 // Everything it calls is made part of it: a vector of columns handed to a
 // function of its own would pass through memory.
 template <class Lanes, int Lines>
-__attribute__((flatten)) void finishGathered(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                    const int32_t* best, int16_t* target) {
+__attribute__((flatten)) void finishGathered(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0,
+                                             int32_t count, const int32_t* best, int16_t* target) {
     using Int = typename Lanes::Int;
     const typename Lanes::template LineGather<Lines> gather(plan);
     const Divisors<Lanes> common = commonDivisors<Lanes>(plan);
@@ -182,24 +181,35 @@ __attribute__((flatten)) void finishGathered(const SmoothingPlan& plan, const Ro
 
 // Smooths chunk columns 0 to count - 1 along their best lines into target.
 template <class Lanes>
-void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
-                   const int32_t* best, int16_t* target) {
+void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, const int32_t* best,
+                   int16_t* target) {
     static_assert(laneTraits::complete<Lanes>());
     using Int = typename Lanes::Int;
     constexpr int32_t columns = Lanes::columns;
     if constexpr (Lanes::gathersLines) {
         switch (plan.uniformLines) {
-        case 2: return finishGathered<Lanes, 2>(plan, samples, x0, count, best, target);
-        case 3: return finishGathered<Lanes, 3>(plan, samples, x0, count, best, target);
-        case 4: return finishGathered<Lanes, 4>(plan, samples, x0, count, best, target);
-        case 5: return finishGathered<Lanes, 5>(plan, samples, x0, count, best, target);
-        case 6: return finishGathered<Lanes, 6>(plan, samples, x0, count, best, target);
-        case 7: return finishGathered<Lanes, 7>(plan, samples, x0, count, best, target);
-        case 8: return finishGathered<Lanes, 8>(plan, samples, x0, count, best, target);
-        case 9: return finishGathered<Lanes, 9>(plan, samples, x0, count, best, target);
-        case 10: return finishGathered<Lanes, 10>(plan, samples, x0, count, best, target);
-        case 11: return finishGathered<Lanes, 11>(plan, samples, x0, count, best, target);
-        default: break;
+        case 2:
+            return finishGathered<Lanes, 2>(plan, samples, x0, count, best, target);
+        case 3:
+            return finishGathered<Lanes, 3>(plan, samples, x0, count, best, target);
+        case 4:
+            return finishGathered<Lanes, 4>(plan, samples, x0, count, best, target);
+        case 5:
+            return finishGathered<Lanes, 5>(plan, samples, x0, count, best, target);
+        case 6:
+            return finishGathered<Lanes, 6>(plan, samples, x0, count, best, target);
+        case 7:
+            return finishGathered<Lanes, 7>(plan, samples, x0, count, best, target);
+        case 8:
+            return finishGathered<Lanes, 8>(plan, samples, x0, count, best, target);
+        case 9:
+            return finishGathered<Lanes, 9>(plan, samples, x0, count, best, target);
+        case 10:
+            return finishGathered<Lanes, 10>(plan, samples, x0, count, best, target);
+        case 11:
+            return finishGathered<Lanes, 11>(plan, samples, x0, count, best, target);
+        default:
+            break;
         }
     }
     alignas(64) int32_t sums[chunkColumns][8];
@@ -224,8 +234,8 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
         // the directions of spare lanes were chosen too: the kernels work on
         // whole vectors (and a chunk's choices have room for a whole last one)
         Int out[3];
-        finishLanes<Lanes>(sameDivisors ? common : divisorsOf<Lanes>(plan, load<Int>(best + i)), wide, narrow,
-                           centre, out);
+        finishLanes<Lanes>(sameDivisors ? common : divisorsOf<Lanes>(plan, load<Int>(best + i)), wide, narrow, centre,
+                           out);
         storeLanes<Lanes>(out, i, count, target);
     }
 }

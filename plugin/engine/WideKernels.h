@@ -47,9 +47,8 @@ constexpr int searchVectors = wideRegisterFile ? 4 : 1;
 // Squared distances of a vector of pixels from as many centres; blue's zero
 // neighbour adds nothing. Centre minus sample: the load folds into the subtraction.
 template <class Lanes>
-typename Lanes::Int distances(const int16_t* redGreen, const int16_t* blue,
-                                              typename Lanes::Int16 centreRedGreen,
-                                              typename Lanes::Int16 centreBlue) {
+typename Lanes::Int distances(const int16_t* redGreen, const int16_t* blue, typename Lanes::Int16 centreRedGreen,
+                              typename Lanes::Int16 centreBlue) {
     using Int16 = typename Lanes::Int16;
     return Lanes::squareSums16(centreRedGreen - load<Int16>(redGreen)) +
            Lanes::squareSums16(centreBlue - load<Int16>(blue));
@@ -109,9 +108,9 @@ void pairGroups(const PairAddresses* pairAddresses, size_t pairs, const RowSampl
         const PairAddresses s = pairAddresses[k];
         for (int g = 0; g < Groups; ++g) {
             const int32_t at = 2 * x + 2 * columns * g;
-            store(out + columns * g, distances<Lanes>(s.plusRedGreen + at, s.plusBlue + at, centreRg[g], centreB[g]) +
-                                         distances<Lanes>(s.minusRedGreen + at, s.minusBlue + at, centreRg[g],
-                                                          centreB[g]));
+            store(out + columns * g,
+                  distances<Lanes>(s.plusRedGreen + at, s.plusBlue + at, centreRg[g], centreB[g]) +
+                      distances<Lanes>(s.minusRedGreen + at, s.minusBlue + at, centreRg[g], centreB[g]));
         }
     }
 }
@@ -138,8 +137,7 @@ void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0
 
 // Direction d's error for Count vectors of columns, summed in floats.
 template <class Lanes, int Count>
-void roughError(const SmoothingPlan& plan, const int32_t* errors, int d,
-                typename Lanes::Float sums[Count]) {
+void roughError(const SmoothingPlan& plan, const int32_t* errors, int d, typename Lanes::Float sums[Count]) {
     using Float = typename Lanes::Float;
     for (int v = 0; v < Count; ++v)
         sums[v] = Float{};
@@ -186,8 +184,7 @@ void admit(Leaders<Lanes>& leaders, typename Lanes::Float sum, int d) {
 // choice; where the least sum is 0, it is exact as well (the lowest direction
 // reaching it wins); any other column is summed again exactly.
 template <class Lanes>
-void settle(const SmoothingPlan& plan, const int32_t* errors, const Leaders<Lanes>& leaders, int32_t i,
-            int32_t* best) {
+void settle(const SmoothingPlan& plan, const int32_t* errors, const Leaders<Lanes>& leaders, int32_t i, int32_t* best) {
     using Int = typename Lanes::Int;
     store(best + i, leaders.chosen);
     const Int unclearLanes = (leaders.second <= leaders.least * nearTie) & (leaders.least > 0.0f);

@@ -16,7 +16,9 @@ public:
         const uint16_t full = static_cast<uint16_t>((saved & ~roundingBits) | precisionBits);
         __asm__ volatile("fldcw %0" : : "m"(full) : "memory");
     }
-    ~FullX87Precision() { __asm__ volatile("fldcw %0" : : "m"(saved) : "memory"); }
+    ~FullX87Precision() {
+        __asm__ volatile("fldcw %0" : : "m"(saved) : "memory");
+    }
 
 private:
     static constexpr uint16_t precisionBits = 0x0300;

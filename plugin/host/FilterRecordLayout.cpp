@@ -1,7 +1,7 @@
 // Pins the filter record's layout to the offsets hosts use on both architectures.
 #include "FilterRecord.h"
 
-#define PIN(field, offset32, offset64) \
+#define PIN(field, offset32, offset64)                                                             \
     static_assert(offsetof(FilterRecord, field) == (sizeof(void*) == 4 ? (offset32) : (offset64)), \
                   "FilterRecord field " #field " is misplaced")
 

@@ -14,8 +14,8 @@ constexpr const char* productRegistryKey = "Software\\Oakhurst\\Glissade";
 constexpr int registryKeyLength = 100;
 
 struct PlugInContext {
-    PlugInContext(FilterRecord* record, const char* keyPath, uint8_t id, uint8_t tag,
-                  const uint8_t* layoutTable, int32_t size);
+    PlugInContext(FilterRecord* record, const char* keyPath, uint8_t id, uint8_t tag, const uint8_t* layoutTable,
+                  int32_t size);
 
     // Starts as the factory preset; the dialog loads the start-up preset and every preview run refills it.
     uint8_t block[blockBufferSize];

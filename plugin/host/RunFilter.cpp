@@ -56,9 +56,9 @@ private:
 int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
     const SmoothingRun run = smoothingRunOf(job);
     const BandLayout layout = bandLayoutOf(run);
-    int16_t* rows = layout.values > 0 ? static_cast<int16_t*>(allocateMemory(job.engine.memory,
-                                                                           layout.values * sizeof(int16_t)))
-                                      : nullptr;
+    int16_t* rows = layout.values > 0
+                        ? static_cast<int16_t*>(allocateMemory(job.engine.memory, layout.values * sizeof(int16_t)))
+                        : nullptr;
     if (!rows)
         return resultMemoryFull;
     HostChecks checks(record, job.regionHeight);

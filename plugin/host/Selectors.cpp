@@ -57,8 +57,8 @@ void emptyHostRects(FilterRecord& record) {
 }
 
 // Everything from the job on; the caller has checked the host's buffers.
-int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t bufferBytes,
-                   const ContinueSteps& steps, EngineThreads& threads) {
+int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t bufferBytes, const ContinueSteps& steps,
+                   EngineThreads& threads) {
     PlugInContext context(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
     context.planes = request.planes;
@@ -92,8 +92,8 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
 size_t workBufferBytes(int width, int height) {
     if (width < 0 || height < 0)
         return 0;
-    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * workValuesPerPixel *
-                           sizeof(int16_t);
+    const uint64_t bytes =
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * workValuesPerPixel * sizeof(int16_t);
     if (bytes > static_cast<uint64_t>(std::numeric_limits<ptrdiff_t>::max()))
         return 0;
     return static_cast<size_t>(bytes);
@@ -136,8 +136,9 @@ int16_t continueFilter(FilterRecord& record, const HostRequest& request, const C
     }
     // the preview smooths at most a display's worth of the image; the final
     // run streams through the whole of it with rolling rows of its own
-    const size_t bufferBytes = workBufferBytes(request.width < previewDisplaySize ? request.width : previewDisplaySize,
-                                               request.height < previewDisplaySize ? request.height : previewDisplaySize);
+    const size_t bufferBytes =
+        workBufferBytes(request.width < previewDisplaySize ? request.width : previewDisplaySize,
+                        request.height < previewDisplaySize ? request.height : previewDisplaySize);
     if (bufferBytes == 0)
         return resultMemoryFull;
 

@@ -31,8 +31,7 @@ enum PresetCommand {
 // background tile.
 class PresetDialog : public SkinDialog {
 public:
-    PresetDialog(const FrameContext& mainContext, const PresetPrompts& prompts, const char* keyPath,
-                 int32_t blockSize);
+    PresetDialog(const FrameContext& mainContext, const PresetPrompts& prompts, const char* keyPath, int32_t blockSize);
 
     // Runs the dialog modally over owner with proposedName in the box; returns
     // what the dialog box call returned (0 once the dialog has run).

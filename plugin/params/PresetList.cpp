@@ -41,7 +41,11 @@ BOOL CALLBACK addFactoryPreset(HMODULE, LPCSTR, LPSTR name, LONG_PTR listing) {
 
 PresetList::PresetList(PlugInContext& context, const FrameContext& frame, HWND dialog, int childId,
                        LoadedCallback whenLoaded, PresetPrompts questions)
-    : plugIn(context), mainFrame(frame), window(dialog), listId(childId), loaded(std::move(whenLoaded)),
+    : plugIn(context),
+      mainFrame(frame),
+      window(dialog),
+      listId(childId),
+      loaded(std::move(whenLoaded)),
       prompts(std::move(questions)) {}
 
 int presetDataSize(const PlugInContext& context) {

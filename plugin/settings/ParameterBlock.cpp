@@ -1,13 +1,8 @@
 #include "ParameterBlock.h"
 
 const uint8_t ParameterLayout[13] = {
-    parameterRadius, 7,
-    parameterPreview, 2,
-    parameterNavigator, 18,
-    parameterZoom100, 2,
-    parameterZoom200, 2,
-    parameterDetail, 7,
-    layoutEnd,
+    parameterRadius,  7, parameterPreview, 2, parameterNavigator, 18, parameterZoom100, 2,
+    parameterZoom200, 2, parameterDetail,  7, layoutEnd,
 };
 
 const uint8_t defaultParameterBlock[parameterBlockSize] = {

@@ -154,7 +154,7 @@ private:
     SkinBitmap knob, dash;
 };
 
-} // namespace
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const char* screenshotPath = nullptr;

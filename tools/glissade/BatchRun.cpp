@@ -73,8 +73,8 @@ std::unique_ptr<RowReader> openMask(const std::string& path, std::string& error,
 bool maskFits(const Image& mask, const Image& image, std::string& error) {
     if (mask.width == image.width && mask.height == image.height)
         return true;
-    error = "the mask is " + std::to_string(mask.width) + " x " + std::to_string(mask.height) +
-            " pixels, the image " + std::to_string(image.width) + " x " + std::to_string(image.height);
+    error = "the mask is " + std::to_string(mask.width) + " x " + std::to_string(mask.height) + " pixels, the image " +
+            std::to_string(image.width) + " x " + std::to_string(image.height);
     return false;
 }
 

@@ -31,9 +31,9 @@ std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content
     const bool matches = content == format || (isNetpbm(format) && isNetpbm(content));
     if (format != FileFormat::unknown && !matches) {
         error = std::string("not a ") + formatName(format) + " file: " +
-                (content == FileFormat::unknown ? std::string("it does not start with the ") + formatName(format) +
-                                                      " signature"
-                                                : std::string("it holds a ") + formatName(content) + " image");
+                (content == FileFormat::unknown
+                     ? std::string("it does not start with the ") + formatName(format) + " signature"
+                     : std::string("it holds a ") + formatName(content) + " image");
         return nullptr;
     }
     switch (format) {

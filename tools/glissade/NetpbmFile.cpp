@@ -157,7 +157,8 @@ private:
 class NetpbmWriter : public RowWriter {
 public:
     NetpbmWriter(FILE* file, const Image& description)
-        : file_(file), rowBytes_(static_cast<size_t>(description.rowBytes())),
+        : file_(file),
+          rowBytes_(static_cast<size_t>(description.rowBytes())),
           deepRow_(description.sampleBytes == 2 ? rowBytes_ : 0) {}
 
     bool writeText(const std::string& text) { return put(text.data(), text.size()); }

@@ -41,8 +41,7 @@ constexpr int largestSetting = 127;
 constexpr int mostThreads = 64;
 constexpr int bestQuality = 100;
 
-bool parseNumber(const std::string& name, const char* text, int lowest, int highest, int& value,
-                 std::string& error) {
+bool parseNumber(const std::string& name, const char* text, int lowest, int highest, int& value, std::string& error) {
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(text, &end, 10);

@@ -46,8 +46,8 @@ void packSettingsBlock(const SmoothSettings& settings, uint8_t* block) {
     stampChecksum(block, parameterBlockSize);
 }
 
-int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSettings& settings,
-                         ProgressProc progress, Image& output) {
+int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSettings& settings, ProgressProc progress,
+                         Image& output) {
     FilterRecord record = recordFor(image, mask);
     HostRequest request;
     const int16_t started = startFilter(record, request);

@@ -18,8 +18,8 @@ struct SmoothSettings {
 // Writes the smoothed image to `output` (sized like `image`). `mask` is a gray
 // image of the same size, or null. Returns the host result code: 0, or -1, -108
 // or -128 as the plug-in answers.
-int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSettings& settings,
-                         ProgressProc progress, Image& output);
+int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSettings& settings, ProgressProc progress,
+                         Image& output);
 
 // A factory block carrying the radius and detail, with a fresh checksum.
 void packSettingsBlock(const SmoothSettings& settings, uint8_t* block);

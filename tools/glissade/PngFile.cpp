@@ -102,7 +102,9 @@ void readMetadata(png_structp png, png_infop info, Image& image) {
 }
 
 int colorTypeOf(const Image& image) {
-    return image.channels == 1 ? PNG_COLOR_TYPE_GRAY : image.channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+    return image.channels == 1   ? PNG_COLOR_TYPE_GRAY
+           : image.channels == 3 ? PNG_COLOR_TYPE_RGB
+                                 : PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
 // Whether libpng writes the profile for an image of `colorType`: it refuses
@@ -193,8 +195,8 @@ void freeAllocation(png_structp, png_voidp memory) {
 class PngReader : public RowReader {
 public:
     explicit PngReader(uint64_t fileBytes) : memoryLimit_{std::max<uint64_t>(fileBytes, PNG_USER_CHUNK_MALLOC_MAX)} {
-        png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning,
-                                        &memoryLimit_, limitedAllocation, freeAllocation);
+        png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &pngError_, onPngError, ignorePngWarning, &memoryLimit_,
+                                        limitedAllocation, freeAllocation);
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
     }
     ~PngReader() override { png_destroy_read_struct(&png_, &info_, nullptr); }
@@ -307,9 +309,7 @@ public:
         return writeChunks(idatBytes);
     }
 
-    bool finish() override {
-        return writeChunks(1) && (writePngChunk(png_, "IEND", nullptr, 0) || failed());
-    }
+    bool finish() override { return writeChunks(1) && (writePngChunk(png_, "IEND", nullptr, 0) || failed()); }
 
 private:
     // Writes IDAT chunks of idatBytes while at least `least` bytes wait.

@@ -15,7 +15,10 @@ constexpr size_t outputPieceBytes = 256 * 1024;
 }  // namespace
 
 PngRowCompressor::PngRowCompressor(int rowBytes, int height, int level, int strategy)
-    : rowBytes_(static_cast<size_t>(rowBytes)), height_(height), filtered_(rowBytes_ + 1), previous_(rowBytes_, 0),
+    : rowBytes_(static_cast<size_t>(rowBytes)),
+      height_(height),
+      filtered_(rowBytes_ + 1),
+      previous_(rowBytes_, 0),
       piece_(outputPieceBytes) {
     streamOpen_ = deflateInit2(&stream_, level, Z_DEFLATED, windowBits, memoryLevel, strategy) == Z_OK;
 }

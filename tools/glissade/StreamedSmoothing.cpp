@@ -16,7 +16,8 @@ namespace {
 // Rows held in rolling buffers, in the slots where the engine reads and writes them.
 class RollingRows {
 public:
-    RollingRows(int rows, int rowBytes) : rows_(rows), rowBytes_(rowBytes), bytes_(static_cast<size_t>(rows) * rowBytes) {}
+    RollingRows(int rows, int rowBytes)
+        : rows_(rows), rowBytes_(rowBytes), bytes_(static_cast<size_t>(rows) * rowBytes) {}
 
     uint8_t* row(int y) { return bytes_.data() + static_cast<size_t>(rollingSlot(y, rows_)) * rowBytes_; }
     uint8_t* data() { return bytes_.data(); }
@@ -33,7 +34,11 @@ class FileSteps {
 public:
     FileSteps(RowReader& image, RowReader* mask, ImageOutput& output, RollingRows& source, RollingRows* maskRows,
               RollingRows& destination)
-        : image_(image), mask_(mask), output_(output), source_(source), maskRows_(maskRows),
+        : image_(image),
+          mask_(mask),
+          output_(output),
+          source_(source),
+          maskRows_(maskRows),
           destination_(destination) {}
 
     bool fetching(int32_t endRow) {

@@ -275,8 +275,7 @@ void writeFields(TIFF* tiff, const Image& image) {
     if (image.orientation >= 1)
         TIFFSetField(tiff, TIFFTAG_ORIENTATION, static_cast<uint16_t>(image.orientation));
     if (!image.iccProfile.empty())
-        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(image.iccProfile.size()),
-                     image.iccProfile.data());
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(image.iccProfile.size()), image.iccProfile.data());
 }
 
 class TiffWriter : public RowWriter {

@@ -71,8 +71,7 @@ SettleEvents* settleEventsOf(HWND dialog) {
 // Runs on the dialog's thread as it takes a message from its queue.
 LRESULT CALLBACK watchTakenMessages(int code, WPARAM removal, LPARAM data) {
     const MSG* message = reinterpret_cast<const MSG*>(data);
-    if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_NULL &&
-        message->wParam == queueMarker) {
+    if (code == HC_ACTION && removal == PM_REMOVE && message->message == WM_NULL && message->wParam == queueMarker) {
         if (SettleEvents* events = settleEventsOf(message->hwnd)) {
             // only an idle moment after the marker counts
             ResetEvent(events->idle);

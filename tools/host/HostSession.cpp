@@ -42,8 +42,8 @@ HWND createHostWindow() {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "GlissadeTestHost";
     RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "GlissadeTestHost", "Glissade test host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                           nullptr, nullptr, windowClass.hInstance, nullptr);
+    return CreateWindowExA(0, "GlissadeTestHost", "Glissade test host", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                           nullptr, windowClass.hInstance, nullptr);
 }
 
 void printInfo(const PiplInfo& info) {
@@ -91,7 +91,8 @@ void fillBuffers(FilterRecord& record, const Image& image, const Image& mask, Ho
                 const int channel = record.inLoPlane + p;
                 const size_t source =
                     (static_cast<size_t>(y + record.inRect.top) * image.width + x + record.inRect.left) *
-                        image.channels + channel;
+                        image.channels +
+                    channel;
                 // a plane the image lacks reads as opaque
                 buffers.input[static_cast<size_t>(y) * record.inRowBytes + x * planes + p] =
                     channel < image.channels ? image.pixels[source] : 255;

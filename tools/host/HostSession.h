@@ -13,9 +13,9 @@ struct HostOptions {
     std::string output;
     std::string mask;
     bool infoOnly = false;
-    int filterCase = 0;    // 0: from the image and the mask
-    int planes = 0;        // 0: from the image
-    int abortAt = 0;       // answer "abort" at this call of abortProc; 0 never
+    int filterCase = 0;  // 0: from the image and the mask
+    int planes = 0;      // 0: from the image
+    int abortAt = 0;     // answer "abort" at this call of abortProc; 0 never
     bool logProgress = false;
     // What to do in the plug-in's dialog, in order; it ends with Apply or Cancel.
     std::vector<DialogAction> dialogActions;

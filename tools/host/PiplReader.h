@@ -10,8 +10,8 @@ struct PiplInfo {
     std::string kind;
     std::string name;
     std::string category;
-    std::string entryPoint;       // for this host's own architecture
-    std::string entryPointKey;    // the key it came from: "wx86" or "8664"
+    std::string entryPoint;     // for this host's own architecture
+    std::string entryPointKey;  // the key it came from: "wx86" or "8664"
     unsigned long modes = 0;
     std::string enableRule;
     std::vector<unsigned char> filterCaseFlags;  // flags1 of cases 1..7

@@ -133,8 +133,7 @@ bool writeImage(const std::string& path, const Image& image, std::string& error)
     ComRef<IWICBitmapEncoder> encoder;
     ComRef<IWICBitmapFrameEncode> frame;
     if (hresultFailed(factory->CreateStream(stream.out()), "creating a stream", error) ||
-        hresultFailed(stream->InitializeFromFilename(widen(path).c_str(), GENERIC_WRITE), "opening " + path,
-                      error) ||
+        hresultFailed(stream->InitializeFromFilename(widen(path).c_str(), GENERIC_WRITE), "opening " + path, error) ||
         hresultFailed(factory->CreateEncoder(containerFor(path), nullptr, encoder.out()), "creating an encoder",
                       error) ||
         hresultFailed(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), "starting " + path, error) ||

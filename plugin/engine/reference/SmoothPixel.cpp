@@ -54,8 +54,8 @@ int bestDirection(const KernelTable& table, const Site& site, const int16_t* fro
     const int16_t* centre = pixelAt(from, site.index);
     for (int k = 0; k < table.count; ++k) {
         const SamplePair pair = samplesOf(table, site, k);
-        const int32_t d = squaredDistance(pixelAt(from, pair.plus), centre) +
-                          squaredDistance(pixelAt(from, pair.minus), centre);
+        const int32_t d =
+            squaredDistance(pixelAt(from, pair.plus), centre) + squaredDistance(pixelAt(from, pair.minus), centre);
         // the sums outgrow 32 bits
         error[k % kernelDirections] += static_cast<int64_t>(d) * table.wideWeight[k];
     }

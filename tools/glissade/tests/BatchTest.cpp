@@ -24,7 +24,7 @@ std::string contentOf(const std::string& path) {
 
 std::vector<uint8_t> smoothedByReference(const Image& image, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
-    const WholeImage whole{image.pixels.data(), image.rowBytes(), nullptr, 0,
+    const WholeImage whole{image.pixels.data(), image.rowBytes(), nullptr,       0,
                            image.width,         image.height,     image.channels};
     smoothPlainly(whole, radius, output.data(), image.rowBytes());
     return output;
@@ -39,10 +39,9 @@ TEST(GlissadeBatch, GoesOnPastABadFileAndSaysThatOneFailed) {
     scratch.writeBytes("in/broken.png", "this is no picture");
     ASSERT_TRUE(writeImage(scratch.file("in/last.tif"), last, error)) << error;
 
-    const ToolAnswer answer = runTool(quoted(scratch.file("in/first.png")) + " " +
-                                      quoted(scratch.file("in/broken.png")) + " " +
-                                      quoted(scratch.file("in/last.tif")) + " --out-dir " +
-                                      quoted(scratch.file("out")) + " --radius 40");
+    const ToolAnswer answer =
+        runTool(quoted(scratch.file("in/first.png")) + " " + quoted(scratch.file("in/broken.png")) + " " +
+                quoted(scratch.file("in/last.tif")) + " --out-dir " + quoted(scratch.file("out")) + " --radius 40");
     EXPECT_EQ(answer.exitCode, 1);
     EXPECT_NE(answer.messages.find("broken.png: not a PNG file"), std::string::npos) << answer.messages;
     EXPECT_NE(answer.messages.find("1 of 3 files failed"), std::string::npos) << answer.messages;

@@ -171,8 +171,8 @@ TEST(DeepColour, EightBitValuesWidenedSmoothLikeTheEightBitRoute) {
         } else {
             // only the alpha, rounded where the colour's store truncates, differs
             for (size_t i = 0; i < reduced.pixels.size(); ++i)
-                ASSERT_EQ(reduced.pixels[i], i % 4 == 3 ? (wide[i] * 255 + deepMaximum / 2) / deepMaximum
-                                                        : eightBit.pixels[i])
+                ASSERT_EQ(reduced.pixels[i],
+                          i % 4 == 3 ? (wide[i] * 255 + deepMaximum / 2) / deepMaximum : eightBit.pixels[i])
                     << i;
         }
         if (c.channels == 3) {

@@ -54,11 +54,10 @@ TEST(GlissadeTool, TakesTheRadiusAndDetailNotGivenFromTheDefaultPreset) {
     }
     const ToolAnswer help = runTool("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const std::string& line : {"--radius N     smoothing radius, 0 to 127 (default " +
-                                        std::to_string(factory.radius) + ")\n",
-                                    "--detail N     detail value, 0 to 127 (default " +
-                                        std::to_string(factory.detail) + ");",
-                                    std::string("are those of the plug-in's \"Default\" preset")})
+    for (const std::string& line :
+         {"--radius N     smoothing radius, 0 to 127 (default " + std::to_string(factory.radius) + ")\n",
+          "--detail N     detail value, 0 to 127 (default " + std::to_string(factory.detail) + ");",
+          std::string("are those of the plug-in's \"Default\" preset")})
         EXPECT_NE(help.messages.find(line), std::string::npos) << help.messages;
 }
 

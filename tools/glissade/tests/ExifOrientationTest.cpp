@@ -50,8 +50,8 @@ TEST(ExifOrientation, ReadsTheFirstDirectoryInEitherByteOrder) {
         SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
         EXPECT_EQ(exifOrientation(exifBlock(bigEndian, {{orientation, shortType, 1, 6}})), 6);
         // behind another entry, with the directory further on
-        EXPECT_EQ(exifOrientation(exifBlock(bigEndian, {{make, asciiType, 4, 0x41424300}, {orientation, shortType, 1, 8}},
-                                            20)),
+        EXPECT_EQ(exifOrientation(
+                      exifBlock(bigEndian, {{make, asciiType, 4, 0x41424300}, {orientation, shortType, 1, 8}}, 20)),
                   8);
         EXPECT_EQ(exifOrientation(exifBlock(bigEndian, {{orientation, shortType, 1, 3}}) + "maker notes"), 3);
     }
@@ -70,8 +70,8 @@ TEST(ExifOrientation, BrokenOrMissingOrientationReadsAsNone) {
         {"directory cut short", good.substr(0, good.size() - 8)},
         {"no such byte order", "XX" + good.substr(2)},
         {"not 42", good.substr(0, 2) + std::string("\x2b\x00", 2) + good.substr(4)},
-        {"directory past the end", exifBlock(false, {{orientation, shortType, 1, 6}}, 8).substr(0, 8) +
-                                       std::string("\0\0\0\0", 4)},
+        {"directory past the end",
+         exifBlock(false, {{orientation, shortType, 1, 6}}, 8).substr(0, 8) + std::string("\0\0\0\0", 4)},
         {"no orientation entry", exifBlock(true, {{make, asciiType, 4, 0x41424300}})},
         {"orientation of another type", exifBlock(true, {{orientation, longType, 1, 6}})},
         {"orientation 0", exifBlock(true, {{orientation, shortType, 1, 0}})},

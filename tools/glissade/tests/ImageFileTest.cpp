@@ -46,8 +46,8 @@ TEST(ImageFile, WritesAndReadsBackEveryTypeAndChannelCount) {
         const char* name;
         int channels;
     };
-    const Case cases[] = {{"a.png", 1}, {"b.png", 3}, {"c.png", 4},  {"d.pam", 1},  {"e.pam", 3},
-                          {"f.pam", 4}, {"g.ppm", 3}, {"h.PNG", 3},  {"i.tif", 1},  {"j.tif", 3},
+    const Case cases[] = {{"a.png", 1},  {"b.png", 3}, {"c.png", 4}, {"d.pam", 1}, {"e.pam", 3},
+                          {"f.pam", 4},  {"g.ppm", 3}, {"h.PNG", 3}, {"i.tif", 1}, {"j.tif", 3},
                           {"k.tiff", 4}, {"l.TIF", 3}, {"m.pgm", 1}};
     ScratchFolder scratch;
     for (const Case& c : cases) {
@@ -250,9 +250,12 @@ void writeTiffLayout(const std::string& path, const Image& image, const TiffLayo
 
 TEST(ImageFile, ReadsTiffInStripsAndTilesWithEveryCompression) {
     const TiffLayout layouts[] = {
-        {"RGB strips, uncompressed", 3, COMPRESSION_NONE, 0},  {"RGBA strips, LZW", 4, COMPRESSION_LZW, 0},
-        {"gray strips, Deflate", 1, COMPRESSION_ADOBE_DEFLATE, 0}, {"RGB strips, PackBits", 3, COMPRESSION_PACKBITS, 0},
-        {"RGB tiles, uncompressed", 3, COMPRESSION_NONE, 16},  {"RGBA tiles, Deflate", 4, COMPRESSION_ADOBE_DEFLATE, 16},
+        {"RGB strips, uncompressed", 3, COMPRESSION_NONE, 0},
+        {"RGBA strips, LZW", 4, COMPRESSION_LZW, 0},
+        {"gray strips, Deflate", 1, COMPRESSION_ADOBE_DEFLATE, 0},
+        {"RGB strips, PackBits", 3, COMPRESSION_PACKBITS, 0},
+        {"RGB tiles, uncompressed", 3, COMPRESSION_NONE, 16},
+        {"RGBA tiles, Deflate", 4, COMPRESSION_ADOBE_DEFLATE, 16},
         {"RGB tiles, LZW", 3, COMPRESSION_LZW, 16},
     };
     ScratchFolder scratch;
@@ -348,7 +351,8 @@ TEST(ImageFile, NamesTheFormatItExpectedAndWhyTheFileIsNotOne) {
         const char* reason;
     };
     const Case cases[] = {
-        {scratch.writeBytes("garbage.png", "this is no picture"), "not a PNG file: it does not start with the PNG signature"},
+        {scratch.writeBytes("garbage.png", "this is no picture"),
+         "not a PNG file: it does not start with the PNG signature"},
         {scratch.writeBytes("photo.tif", jpeg), "not a TIFF file: it holds a JPEG image"},
         {scratch.writeBytes("empty.jpg", ""), "not a JPEG file"},
         {scratch.writeBytes("cut.jpg", jpeg.substr(0, jpeg.size() / 2)), "truncated"},
@@ -385,8 +389,8 @@ TEST(ImageFile, PngRowsCompressedOneByOneMakeOneValidStream) {
         int height;
         int channels;
     };
-    for (const Shape shape : {Shape{37, 21, 3}, Shape{1, 1, 1}, Shape{300, 1, 4}, Shape{1, 300, 3},
-                              Shape{500, 400, 3}}) {
+    for (const Shape shape :
+         {Shape{37, 21, 3}, Shape{1, 1, 1}, Shape{300, 1, 4}, Shape{1, 300, 3}, Shape{500, 400, 3}}) {
         SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
         const Image image = noiseImage(shape.width, shape.height, shape.channels, 9);
         // every row "up"-filtered: its filter byte, then the difference to the row above

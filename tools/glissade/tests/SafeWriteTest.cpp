@@ -36,8 +36,8 @@ TEST(SafeWrite, AWriteCutShortLeavesNoFile) {
     ASSERT_TRUE(writeImage(scratch.file("in.pam"), noiseImage(400, 300, 3, 1), error)) << error;
     for (const char* name : outputNames) {
         SCOPED_TRACE(name);
-        const ToolAnswer answer =
-            runToolUnderLimit({scratch.file("in.pam"), scratch.file(name), "--radius", "2"}, RLIMIT_FSIZE, fileSizeLimit);
+        const ToolAnswer answer = runToolUnderLimit({scratch.file("in.pam"), scratch.file(name), "--radius", "2"},
+                                                    RLIMIT_FSIZE, fileSizeLimit);
         EXPECT_EQ(answer.exitCode, 1) << answer.messages;
         EXPECT_NE(answer.messages.find(std::strerror(EFBIG)), std::string::npos) << answer.messages;
         EXPECT_FALSE(fs::exists(scratch.file(name)));
@@ -98,9 +98,9 @@ TEST(SafeWrite, ShortOfMemoryTheToolSaysSoAndLeavesNoFile) {
     bool finished = false;
     for (rlim_t megabytes = 8; megabytes <= 120; megabytes += 4) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB");
-        const ToolAnswer answer = runToolUnderLimit(
-            {scratch.file("wide.pam"), scratch.file("out.png"), "--radius", "127", "--threads", "2"}, RLIMIT_AS,
-            megabytes << 20);
+        const ToolAnswer answer =
+            runToolUnderLimit({scratch.file("wide.pam"), scratch.file("out.png"), "--radius", "127", "--threads", "2"},
+                              RLIMIT_AS, megabytes << 20);
         // 127: the program's libraries could not even be loaded
         EXPECT_TRUE(answer.exitCode == 0 || answer.exitCode == 1 || answer.exitCode == 127) << answer.exitCode;
         if (answer.exitCode == 1) {

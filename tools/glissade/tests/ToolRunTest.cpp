@@ -36,8 +36,13 @@ std::vector<uint8_t> plugInPixels(const Image& image, const Image* mask, int rad
 // What the plain per-pixel engine gives.
 std::vector<uint8_t> expectedPixels(const Image& image, const Image* mask, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
-    const WholeImage whole{image.pixels.data(), image.rowBytes(), mask ? mask->pixels.data() : nullptr,
-                           mask ? mask->rowBytes() : 0, image.width, image.height, image.channels};
+    const WholeImage whole{image.pixels.data(),
+                           image.rowBytes(),
+                           mask ? mask->pixels.data() : nullptr,
+                           mask ? mask->rowBytes() : 0,
+                           image.width,
+                           image.height,
+                           image.channels};
     smoothPlainly(whole, radius, output.data(), image.rowBytes());
     return output;
 }
@@ -60,24 +65,15 @@ TEST(GlissadeTool, SmoothsEveryFileTypeAndShapeLikeThePlugIn) {
     };
     // the large cases have work enough to be shared among threads
     const Case cases[] = {
-        {"in.png", "out.png", 3, "", 40, 0, 29, 26},
-        {"in.png", "out.pam", 4, "mask.png", 100, 1, 29, 26},
-        {"in.pam", "out.pam", 4, "", 0, 2, 29, 26},
-        {"in.ppm", "out.ppm", 3, "mask.pgm", 127, 0, 29, 26},
-        {"in.ppm", "out.png", 3, "", 0, 0, 29, 26},
-        {"in.png", "out.png", 3, "mask.tif", 100, 3, 230, 70},
-        {"in.pam", "out.pam", 4, "", 40, 1, 230, 70},
-        {"in.tif", "out.tif", 4, "mask.pam", 40, 0, 29, 26},
-        {"in.tif", "out.png", 3, "", 100, 2, 230, 70},
-        {"in.png", "out.tiff", 3, "", 40, 0, 29, 26},
-        {"in.jpg", "out.png", 3, "mask.png", 40, 0, 230, 70},
-        {"in.JPEG", "out.pam", 3, "", 100, 1, 29, 26},
-        {"in.pam", "out.pam", 3, "mask.pgm", 40, 2, 300, 1},
-        {"in.png", "out.png", 4, "mask.png", 100, 2, 1, 300},
-        {"in.ppm", "out.tif", 3, "mask.tif", 100, 2, 9, 700},
-        {"in.tif", "out.pam", 4, "mask.pam", 0, 1, 40, 500},
-        {"in.png", "out.png", 4, "", 127, 2, 300, 260},
-        {"in.jpg", "out.ppm", 3, "", 40, 2, 17, 400},
+        {"in.png", "out.png", 3, "", 40, 0, 29, 26},          {"in.png", "out.pam", 4, "mask.png", 100, 1, 29, 26},
+        {"in.pam", "out.pam", 4, "", 0, 2, 29, 26},           {"in.ppm", "out.ppm", 3, "mask.pgm", 127, 0, 29, 26},
+        {"in.ppm", "out.png", 3, "", 0, 0, 29, 26},           {"in.png", "out.png", 3, "mask.tif", 100, 3, 230, 70},
+        {"in.pam", "out.pam", 4, "", 40, 1, 230, 70},         {"in.tif", "out.tif", 4, "mask.pam", 40, 0, 29, 26},
+        {"in.tif", "out.png", 3, "", 100, 2, 230, 70},        {"in.png", "out.tiff", 3, "", 40, 0, 29, 26},
+        {"in.jpg", "out.png", 3, "mask.png", 40, 0, 230, 70}, {"in.JPEG", "out.pam", 3, "", 100, 1, 29, 26},
+        {"in.pam", "out.pam", 3, "mask.pgm", 40, 2, 300, 1},  {"in.png", "out.png", 4, "mask.png", 100, 2, 1, 300},
+        {"in.ppm", "out.tif", 3, "mask.tif", 100, 2, 9, 700}, {"in.tif", "out.pam", 4, "mask.pam", 0, 1, 40, 500},
+        {"in.png", "out.png", 4, "", 127, 2, 300, 260},       {"in.jpg", "out.ppm", 3, "", 40, 2, 17, 400},
     };
     ScratchFolder scratch;
     unsigned seed = 0;
@@ -89,8 +85,8 @@ TEST(GlissadeTool, SmoothsEveryFileTypeAndShapeLikeThePlugIn) {
         const bool withMask = c.mask[0] != '\0';
         std::string error;
         ASSERT_TRUE(writeImage(scratch.file(c.input), image, error)) << error;
-        std::string arguments = quoted(scratch.file(c.input)) + " " + quoted(scratch.file(c.output)) +
-                                " --radius " + std::to_string(c.radius) + " --detail 3";
+        std::string arguments = quoted(scratch.file(c.input)) + " " + quoted(scratch.file(c.output)) + " --radius " +
+                                std::to_string(c.radius) + " --detail 3";
         if (withMask) {
             ASSERT_TRUE(writeImage(scratch.file(c.mask), mask, error)) << error;
             arguments += " --mask " + quoted(scratch.file(c.mask));
@@ -124,7 +120,8 @@ Image noisyRamp(int width, int height) {
             for (int c = 0; c < 3; ++c) {
                 uint8_t& sample = image.pixels[(static_cast<size_t>(y) * width + x) * 3 + c];
                 const int noise = sample % 41 - 20;
-                sample = static_cast<uint8_t>(std::clamp(40 + x + 30 * c + (x > width * 3 / 5 ? 60 : 0) + noise, 0, 255));
+                sample =
+                    static_cast<uint8_t>(std::clamp(40 + x + 30 * c + (x > width * 3 / 5 ? 60 : 0) + noise, 0, 255));
             }
     return image;
 }
@@ -148,7 +145,8 @@ TEST(GlissadeTool, WritesJpegCloseToThePlugInsResultAtTheQualityAsked) {
     ASSERT_EQ(fine.pixels.size(), expected.size());
     EXPECT_LE(meanDifference(fine.pixels, expected), tolerance);
     EXPECT_GT(meanDifference(coarse.pixels, expected), meanDifference(fine.pixels, expected));
-    EXPECT_LT(std::filesystem::file_size(scratch.file("coarse.jpg")), std::filesystem::file_size(scratch.file("fine.jpg")));
+    EXPECT_LT(std::filesystem::file_size(scratch.file("coarse.jpg")),
+              std::filesystem::file_size(scratch.file("fine.jpg")));
 }
 
 TEST(GlissadeTool, RefusesWithAMessageAndWritesNothing) {
@@ -259,8 +257,7 @@ TEST(GlissadeTool, AFileThatEndsOrBreaksPartWayLeavesNoOutput) {
         }
     }
     // nothing half-written beside the inputs: the five whole files, the six broken ones and the old output
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()),
-                            std::filesystem::directory_iterator()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), std::filesystem::directory_iterator()),
               12);
 }
 
@@ -282,8 +279,8 @@ TEST(GlissadeTool, CarriesTheProfileAndExifFromInputToOutput) {
     for (const char* input : {"in.jpg", "in16.png"}) {
         for (const char* name : {"out.png", "out.jpg", "out.tif"}) {
             SCOPED_TRACE(std::string(input) + " to " + name);
-            const ToolAnswer answer = runTool(quoted(scratch.file(input)) + " " + quoted(scratch.file(name)) +
-                                              " --radius 20");
+            const ToolAnswer answer =
+                runTool(quoted(scratch.file(input)) + " " + quoted(scratch.file(name)) + " --radius 20");
             ASSERT_EQ(answer.exitCode, 0) << answer.messages;
             const Image smoothed = readBack(scratch.file(name));
             const bool deepOutput = std::string(input) == "in16.png" && std::string(name) != "out.jpg";

@@ -70,8 +70,8 @@ std::string pngFile(const Image& image) {
     const int colorType = image.channels == 1   ? PNG_COLOR_TYPE_GRAY
                           : image.channels == 3 ? PNG_COLOR_TYPE_RGB
                                                 : PNG_COLOR_TYPE_RGB_ALPHA;
-    png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, image.width, image.height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!image.iccProfile.empty())
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
                      reinterpret_cast<png_const_bytep>(image.iccProfile.data()),
@@ -159,8 +159,7 @@ std::string tiffFile(const Image& image, const std::string& path) {
     if (image.orientation >= 1)
         TIFFSetField(tiff, TIFFTAG_ORIENTATION, static_cast<uint16_t>(image.orientation));
     if (!image.iccProfile.empty())
-        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(image.iccProfile.size()),
-                     image.iccProfile.data());
+        TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(image.iccProfile.size()), image.iccProfile.data());
     std::vector<uint8_t> row(image.rowBytes());
     for (int y = 0; y < image.height; ++y) {
         std::copy_n(image.pixels.data() + static_cast<size_t>(y) * image.rowBytes(), row.size(), row.data());
@@ -175,7 +174,10 @@ std::string netpbmFile(FileFormat format, const Image& image) {
     if (format == FileFormat::pam)
         header << "P7\nWIDTH " << image.width << "\nHEIGHT " << image.height << "\nDEPTH " << image.channels
                << "\nMAXVAL 255\nTUPLTYPE "
-               << (image.channels == 1 ? "GRAYSCALE" : image.channels == 3 ? "RGB" : "RGB_ALPHA") << "\nENDHDR\n";
+               << (image.channels == 1   ? "GRAYSCALE"
+                   : image.channels == 3 ? "RGB"
+                                         : "RGB_ALPHA")
+               << "\nENDHDR\n";
     else
         header << (format == FileFormat::ppm ? "P6\n" : "P5\n") << image.width << " " << image.height << "\n255\n";
     return header.str() + std::string(image.pixels.begin(), image.pixels.end());

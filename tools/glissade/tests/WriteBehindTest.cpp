@@ -52,7 +52,7 @@ TEST(WriteBehind, HandsEveryRowOnInOrderAndReportsTheEncodersFailure) {
         int height;
         int failingRow;
     };
-    const Case cases[] = {{1, -1}, {31, -1}, {32, -1}, {33, -1}, {100, -1}, {1, 0},
+    const Case cases[] = {{1, -1},  {31, -1},  {32, -1},  {33, -1},  {100, -1}, {1, 0},
                           {100, 5}, {100, 31}, {100, 32}, {100, 97}, {64, 63}};
     for (const Case& c : cases) {
         SCOPED_TRACE("height " + std::to_string(c.height) + ", failing at row " + std::to_string(c.failingRow));
