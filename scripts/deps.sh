@@ -11,7 +11,7 @@ libjpeg62-turbo-dev libtiff-dev libexif-dev zip
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 wine64 xvfb xauth x11-apps imagemagick icoutils python3 python3-pefile fp-utils-3.2.2
-clang libclang-rt-14-dev
+clang clang-format libclang-rt-14-dev
 file dpkg-dev help2man lintian man-db"
 
 SUDO=""

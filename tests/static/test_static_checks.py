@@ -7,6 +7,7 @@ each, and each fault planted in it makes its check fail, naming the file.
 import contextlib
 import io
 import shutil
+import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -15,6 +16,19 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_architecture  # noqa: E402
 import check_callbacks  # noqa: E402
 import check_dialog_shape  # noqa: E402
+
+
+class check_format:
+    """The format check, a script, as the others are called."""
+    __name__ = "check_format"
+
+    @staticmethod
+    def check(root):
+        script = Path(__file__).resolve().parent / "check_format.sh"
+        run = subprocess.run(["sh", str(script), str(root)], capture_output=True, text=True)
+        print(run.stdout + run.stderr, end="")
+        return run.returncode == 0
+
 
 # (what the fault is, the check that must catch it, file, text replaced, its replacement)
 PLANTED = [
@@ -40,6 +54,8 @@ PLANTED = [
      "MAKEINTRESOURCEA(carriedResourceType), [](HMODULE, LPCSTR, LPSTR, LONG_PTR) -> BOOL { return TRUE; },"),
     ("a procedure without the convention, cast", check_callbacks, "skin/SkinDialog.cpp",
      "templateName, owner, dialogProc,", "templateName, owner, reinterpret_cast<DLGPROC>(plainProcedure),"),
+    ("a badly indented line", check_format, "skin/SkinDialog.cpp",
+     "    return DialogBoxParamA(", "  return   DialogBoxParamA("),
 ]
 
 
@@ -55,7 +71,8 @@ def main(source):
         root = Path(scratch)
         for folder in ("plugin", "skin", "installer", "tools", "tests", "bench"):
             shutil.copytree(source / folder, root / folder)
-        for check in (check_architecture, check_dialog_shape, check_callbacks):
+        shutil.copy(source / ".clang-format", root / ".clang-format")
+        for check in (check_architecture, check_dialog_shape, check_callbacks, check_format):
             ok, said = passes(check, root)
             if not ok:
                 failures.append(f"{check.__name__} fails on the unchanged sources:\n{said}")
