@@ -3,29 +3,21 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "skin/AsciiLetters.h"
+
 namespace {
 
 constexpr size_t nonLetterCut = 390;
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char toLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char toUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 void removeLeadingNonLetters(char* text) {
-    if (isLetter(text[0]))
+    if (isAsciiLetter(text[0]))
         return;
     if (std::strlen(text) > nonLetterCut)
         text[nonLetterCut] = '\0';
     size_t first = 0;
-    while (text[first] && !isLetter(text[first]))
+    while (text[first] && !isAsciiLetter(text[first]))
         ++first;
     std::memmove(text, text + first, std::strlen(text + first) + 1);
 }
@@ -36,15 +28,15 @@ bool isDrivePath(const char* text) {
 
 void lowerCaseAscii(char* text) {
     for (; *text; ++text)
-        *text = toLower(*text);
+        *text = toAsciiLower(*text);
 }
 
 void capitaliseFolder(char* text) {
     if (!text[0])
         return;
-    text[0] = toUpper(text[0]);
+    text[0] = toAsciiUpper(text[0]);
     for (size_t i = 1; text[i]; ++i)
-        text[i] = isLetter(text[i - 1]) ? toLower(text[i]) : toUpper(text[i]);
+        text[i] = isAsciiLetter(text[i - 1]) ? toAsciiLower(text[i]) : toAsciiUpper(text[i]);
 }
 
 void cutAtMakerFolder(char* lowerText) {
@@ -57,7 +49,7 @@ bool containsIgnoringCase(const char* text, const char* part) {
     const size_t partLength = std::strlen(part);
     for (const char* start = text;; ++start) {
         size_t matched = 0;
-        while (matched < partLength && start[matched] && toLower(start[matched]) == toLower(part[matched]))
+        while (matched < partLength && start[matched] && toAsciiLower(start[matched]) == toAsciiLower(part[matched]))
             ++matched;
         if (matched == partLength)
             return true;

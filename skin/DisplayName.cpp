@@ -2,17 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "skin/AsciiLetters.h"
 
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char toLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char toUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+namespace {
 
 // Drops count characters at position i; the rest of the text moves left.
 void removeAt(char* name, int i, int count) {
@@ -23,8 +15,8 @@ void removeAt(char* name, int i, int count) {
 
 char* displayNameFromResourceName(char* name) {
     for (char* p = name; *p; ++p)
-        *p = toLower(*p);
-    name[0] = toUpper(name[0]);
+        *p = toAsciiLower(*p);
+    name[0] = toAsciiUpper(name[0]);
 
     // the length is taken again at every step, since characters may go away
     for (int i = 0; i < static_cast<int>(std::strlen(name)) - 1; ++i) {
@@ -34,7 +26,7 @@ char* displayNameFromResourceName(char* name) {
                 removeAt(name, i, 2);
                 if (name[i] == '\0')
                     break;
-                name[i] = toUpper(name[i]);
+                name[i] = toAsciiUpper(name[i]);
             }
             if (name[i] == '_')
                 name[i] = ' ';
@@ -46,8 +38,8 @@ char* displayNameFromResourceName(char* name) {
         const char c = name[i];
         // words start after anything but a letter; the period and the 8 keep
         // an extension such as .8bf in lower case
-        if (!isLetter(c) && c != '\'' && c != '.' && c != '8')
-            name[i + 1] = toUpper(name[i + 1]);
+        if (!isAsciiLetter(c) && c != '\'' && c != '.' && c != '8')
+            name[i + 1] = toAsciiUpper(name[i + 1]);
     }
     return name;
 }
