@@ -69,8 +69,6 @@ public:
     int32_t passCount = 1;
     uint8_t history[historySlots][blockBufferSize];
     uint8_t lastRunBlock[blockBufferSize];
-    int32_t row = 0;
-    int32_t column = 0;
     int32_t pass = 0;
     EngineState engine;
 };

@@ -37,8 +37,4 @@ SmoothingRun smoothingRunOf(const FilterJob& job) {
 
 void processRows(FilterJob& job, int32_t firstRow, int32_t endRow) {
     processRows(smoothingRunOf(job), job.pass, firstRow, endRow);
-    if (firstRow < endRow) {
-        job.row = endRow;
-        job.column = job.regionWidth > 0 ? job.regionWidth : 0;
-    }
 }

@@ -18,8 +18,7 @@ bool previewIsOff(const FilterJob& job);
 
 SmoothingRun smoothingRunOf(const FilterJob& job);
 
-// The job's current pass for rows firstRow up to endRow; the job ends where
-// the pixel-by-pixel loop would leave it.
+// The job's current pass for rows firstRow up to endRow.
 void processRows(FilterJob& job, int32_t firstRow, int32_t endRow);
 
 // Every pass over the job's region in steps of stepRows rows. Before rows
