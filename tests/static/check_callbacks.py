@@ -16,7 +16,7 @@ import re
 import sys
 from pathlib import Path
 
-from check_dialog_shape import line_of, without_comments_and_strings
+from check_dialog_shape import line_of, sources, without_comments_and_strings
 
 FOLDERS = ["plugin", "skin", "installer", "tools", "tests", "bench"]
 
@@ -51,13 +51,6 @@ IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
 
 RULE = ("a function handed to Windows must carry CALLBACK (or WINAPI or APIENTRY): 32-bit Windows calls it "
         "as __stdcall; give it a named function declared `BOOL CALLBACK name(...)`")
-
-
-def sources(root):
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix in (".h", ".cpp"):
-                yield path
 
 
 def arguments_at(code, open_paren):
@@ -95,7 +88,7 @@ def fault_in(argument, with_convention):
 
 def check(root):
     files = {path: without_comments_and_strings(path.read_text(encoding="utf-8", errors="replace"))
-             for path in sources(root)}
+             for path in sources(root, FOLDERS)}
     with_convention = {name for code in files.values() for name in WITH_CONVENTION.findall(code)}
     problems = []
     for path, code in files.items():

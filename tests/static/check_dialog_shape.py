@@ -51,8 +51,9 @@ def without_comments_and_strings(text):
     return pattern.sub(blank, text)
 
 
-def sources(root):
-    for folder in PRODUCT:
+def sources(root, folders=PRODUCT):
+    """The C++ sources below the given folders of root."""
+    for folder in folders:
         for path in sorted((root / folder).rglob("*")):
             if path.suffix in (".h", ".cpp"):
                 yield path
