@@ -5,63 +5,58 @@
 
 #include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/EngineThreads.h"
+#include "plugin/engine/KernelTable.h"
+#include "plugin/engine/RowTransfer.h"
+#include "plugin/engine/SmoothingRun.h"
 #include "plugin/engine/reference/PixelPasses.h"
-#include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
-#include "plugin/host/PlugInContext.h"
 
 namespace {
 
-void plainRows(const FilterJob& job, int pass, int firstRow, int endRow) {
-    const SmoothingRun run = smoothingRunOf(job);
+void plainRows(const SmoothingRun& run, const PlainWork& work, int pass, int firstRow, int endRow) {
     for (int y = firstRow; y < endRow; ++y)
-        for (int x = 0; x < job.regionWidth; ++x)
-            processPixel(run, pass, y, x);
+        for (int x = 0; x < run.width; ++x)
+            processPixel(run, work, pass, y, x);
 }
 
-void plainPass(const FilterJob& job, int pass, int threads) {
+void plainPass(const SmoothingRun& run, const PlainWork& work, int pass, int threads) {
     if (threads < 2 || pass == smoothingPassCount - 1) {
-        plainRows(job, pass, 0, job.regionHeight);
+        plainRows(run, work, pass, 0, run.height);
         return;
     }
     std::vector<std::thread> helpers;
     for (int t = 0; t < threads; ++t) {
-        const int first = job.regionHeight * t / threads;
-        const int end = job.regionHeight * (t + 1) / threads;
-        helpers.emplace_back(plainRows, std::cref(job), pass, first, end);
+        const int first = run.height * t / threads;
+        const int end = run.height * (t + 1) / threads;
+        helpers.emplace_back(plainRows, std::cref(run), std::cref(work), pass, first, end);
     }
     for (std::thread& helper : helpers)
         helper.join();
 }
 
-void rowPasses(FilterJob& job, const DirectRun& how, WorkBuffers& buffers) {
-    if (!buffers.threads || buffers.threads->threadCount() != how.threads)
-        buffers.threads = std::make_unique<EngineThreads>(how.threads);
-    job.engine.threads = buffers.threads.get();
-    SmoothingRun run = smoothingRunOf(job);
-    run.kernelLevel = how.level;
-    for (int pass = 0; pass < smoothingPassCount; ++pass)
-        for (int row = 0; row < run.height; row += how.chunkRows)
-            processRows(run, pass, row, std::min(row + how.chunkRows, run.height));
-    job.engine.threads = nullptr;
-}
-
-void placeImage(const Image& image, WorkBuffers& buffers, EngineState& engine) {
-    const size_t values = static_cast<size_t>(image.width) * image.height * 3;
+void plainPasses(const SmoothingRun& run, int threads, WorkBuffers& buffers) {
+    const size_t values = static_cast<size_t>(run.width) * run.height * 3;
     buffers.workA.resize(values);
     buffers.workB.resize(values);
-    engine.sourcePixels = image.pixels.data();
-    engine.sourceRowBytes = image.rowBytes();
-    engine.workA = buffers.workA.data();
-    engine.workB = buffers.workB.data();
+    const PlainWork work = {buffers.workA.data(), buffers.workB.data()};
+    for (int pass = 0; pass < smoothingPassCount; ++pass)
+        plainPass(run, work, pass, threads);
 }
 
-}  // namespace
+// As the dialog's preview: the region smoothed whole, then stored in steps.
+void rowPasses(SmoothingRun run, const DirectRun& how, WorkBuffers& buffers) {
+    if (!buffers.threads || buffers.threads->threadCount() != how.threads)
+        buffers.threads = std::make_unique<EngineThreads>(how.threads);
+    run.threads = buffers.threads.get();
+    run.kernelLevel = how.level;
+    const BandLayout layout = bandLayoutOf(run);
+    buffers.rows.resize(layout.values);
+    buffers.smoothed.resize(static_cast<size_t>(run.width) * run.height * 3);
+    smoothPasses(run, layout, buffers.rows.data(), buffers.smoothed.data(), BandSteps());
+    for (int row = 0; row < run.height; row += how.chunkRows)
+        storeRows(run, buffers.smoothed.data(), 0, row, std::min(row + how.chunkRows, run.height));
+}
 
-void runStreamed(const Image& image, int radius, int threads, int bandRows, Image& output) {
-    KernelTable kernel;
-    kernel.prepare(kernelKeyOf(radius, 0), image.width, image.height);
-    EngineThreads helpers(threads);
+SmoothingRun wholeImageRun(const Image& image, KernelTable& kernel, Image& output) {
     SmoothingRun run;
     run.source = image.pixels.data();
     run.sourceRowBytes = image.rowBytes();
@@ -71,6 +66,16 @@ void runStreamed(const Image& image, int radius, int threads, int bandRows, Imag
     run.width = image.width;
     run.height = image.height;
     run.kernel = &kernel;
+    return run;
+}
+
+}  // namespace
+
+void runStreamed(const Image& image, int radius, int threads, int bandRows, Image& output) {
+    KernelTable kernel;
+    kernel.prepare(kernelKeyOf(radius, 0), image.width, image.height);
+    EngineThreads helpers(threads);
+    SmoothingRun run = wholeImageRun(image, kernel, output);
     run.threads = &helpers;
     const BandLayout layout = bandLayoutOf(run, bandRows);
     std::vector<int16_t> rows(layout.values);
@@ -78,22 +83,12 @@ void runStreamed(const Image& image, int radius, int threads, int bandRows, Imag
 }
 
 void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output) {
-    PlugInContext context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
-                          parameterBlockSize);
-    FilterJob job(&context);
-    placeImage(image, buffers, job.engine);
-    job.planes = image.channels;
-    job.outputPixels = output.pixels.data();
-    job.outputRowBytes = output.rowBytes();
-    job.regionWidth = image.width;
-    job.regionHeight = image.height;
-    kernelTable.prepare(kernelKeyOf(radius, 0), image.width, image.height);
-    kernelTable.dirty = 1;
-    if (how.plain) {
-        for (int pass = 0; pass < smoothingPassCount; ++pass)
-            plainPass(job, pass, how.threads);
-    } else {
-        rowPasses(job, how, buffers);
-    }
-    job.detach();
+    // the table is large: on the heap
+    const auto kernel = std::make_unique<KernelTable>();
+    kernel->prepare(kernelKeyOf(radius, 0), image.width, image.height);
+    const SmoothingRun run = wholeImageRun(image, *kernel, output);
+    if (how.plain)
+        plainPasses(run, how.threads, buffers);
+    else
+        rowPasses(run, how, buffers);
 }

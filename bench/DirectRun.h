@@ -1,7 +1,7 @@
-// The engine driven directly, as a run drives it, on working buffers that
-// stay from one run to the next as in the dialog: either plainly, pixel by
-// pixel through the reference's processPixel, or through processRows in
-// chunks of rows.
+// The engine driven directly, as a run drives it, on buffers that stay from
+// one run to the next as in the dialog: either plainly, pixel by pixel
+// through the reference's processPixel, or as the dialog's preview drives
+// the row engine: the region smoothed whole in bands, then stored in steps.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +13,23 @@
 #include "plugin/engine/KernelLevel.h"
 
 struct DirectRun {
-    // Pixel by pixel through the plain engine, else row chunks through the row engine.
+    // Pixel by pixel through the plain engine, else through the row engine.
     bool plain = true;
     int threads = 1;
-    // Rows handed over at a time: 16 between the preview's polls.
+    // Rows stored at a time: 16 between the preview's polls.
     int chunkRows = 16;
     // The row engine's form; a level the processor lacks runs as its fastest.
     KernelLevel level = fastestKernelLevel();
 };
 
-// The two working buffers and the row engine's helper threads, kept between
-// runs as the dialog keeps them from one preview to the next.
+// The plain engine's two working buffers, the row engine's smoothed region
+// and rolling rows, and its helper threads, kept between runs as the dialog
+// keeps them from one preview to the next.
 struct WorkBuffers {
     std::vector<int16_t> workA;
     std::vector<int16_t> workB;
+    std::vector<int16_t> smoothed;
+    std::vector<int16_t> rows;
     std::unique_ptr<EngineThreads> threads;
 };
 
@@ -37,5 +40,5 @@ void runStreamed(const Image& image, int radius, int threads, int bandRows, Imag
 
 // Smooths `image` at `radius` into `output` (sized alike). The plain engine
 // splits each pass's rows among threads started for that pass, except the
-// store pass, which clears the shared cache flag and runs on one thread.
+// store pass, which runs on one thread.
 void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output);

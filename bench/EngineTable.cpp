@@ -93,9 +93,9 @@ void printRatio(double numerator, double denominator, int width, int decimals) {
 void printHeader(bool quick) {
     const char* fastest = kernelLevelName(fastestKernelLevel());
     std::printf(
-        "milliseconds a run: %dx%d as the dialog's preview drives it (%d-row chunks, working buffers\n"
-        "and helper threads kept, best of 7 runs), %dx%d as the final run (%d-row chunks, best of 3\n"
-        "runs); %s and the peer run in turns\n",
+        "milliseconds a run, the image smoothed whole in bands as the dialog's preview smooths its\n"
+        "region, then stored: %dx%d in %d-row steps (buffers and helper threads kept, best of 7\n"
+        "runs), %dx%d in %d-row steps (best of 3 runs); %s and the peer run in turns\n",
         previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows, fastest);
     std::printf("  plain       the per-pixel engine%s\n",
                 quick ? " (left out at the large size, where every form is held to the portable one)" : "");

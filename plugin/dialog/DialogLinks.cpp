@@ -30,7 +30,7 @@ bool FrameDialogLink::showsPreview() const {
 }
 
 int16_t FrameDialogLink::runPreview(FilterJob& job) {
-    return ::runPreview(job, frame, controls);
+    return ::runPreview(job, frame, controls, previewCache);
 }
 
 void FrameDialogLink::placeRegion(FilterJob& job) {

@@ -2,6 +2,7 @@
 // the parameter packing, and its preview, into which the run driver then runs.
 #pragma once
 
+#include "plugin/dialog/PreviewCache.h"
 #include "plugin/host/DialogLink.h"
 
 class FilterJob;
@@ -29,6 +30,8 @@ public:
 
     SkinFrame& frame;
     MainDialogControls& controls;
+    // The preview's smoothed region, for as long as the dialog is open.
+    PreviewCache previewCache;
 
 private:
     void recomputeAtNextPaint();

@@ -117,7 +117,7 @@ void Navigator::fitFrame(int zoom) {
     frameY = std::min(std::max(frameY, borderGap), thumbHeight - frameHeight - borderGap);
 }
 
-void Navigator::viewOrigin(int zoom, int& changed, int& originX, int& originY, int& extraX, int& extraY) {
+void Navigator::viewOrigin(int zoom, int& originX, int& originY, int& extraX, int& extraY) {
     if (zoom < 1)
         zoom = 100;
     if (zoom != lastZoom) {
@@ -128,10 +128,6 @@ void Navigator::viewOrigin(int zoom, int& changed, int& originX, int& originY, i
     const AxisView across = axisView(frameX, thumbWidth, baseFrameWidth, frameWidth, sourceWidth, previewWidth, zoom);
     const AxisView down =
         axisView(frameY, thumbHeight, baseFrameHeight, frameHeight, sourceHeight, previewHeight, zoom);
-    if (across.permille != lastPermilleX || down.permille != lastPermilleY)
-        changed = 1;
-    lastPermilleX = across.permille;
-    lastPermilleY = down.permille;
     originX = across.origin;
     originY = down.origin;
     extraX = across.extra;

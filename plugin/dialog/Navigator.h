@@ -30,9 +30,8 @@ public:
     void setPixel(int red, int green, int blue, int row, int column);
 
     // Adapts the frame to zoom (100 or 200) and reports the previewed part's
-    // top-left image pixel and the shift of the enlarged display. Sets changed
-    // when the frame moved since the last call; never clears it.
-    void viewOrigin(int zoom, int& changed, int& originX, int& originY, int& extraX, int& extraY);
+    // top-left image pixel and the shift of the enlarged display.
+    void viewOrigin(int zoom, int& originX, int& originY, int& extraX, int& extraY);
 
     unsigned char* pixels = nullptr;
     int frameX = 0, frameY = 0;
@@ -41,7 +40,6 @@ public:
     int frameWidth = 0, frameHeight = 0;
     int previewWidth = 0, previewHeight = 0;
     int sourceWidth = 0, sourceHeight = 0;
-    int lastPermilleX = -1, lastPermilleY = -1;
     int lastZoom = 99;  // 99: no view computed yet
     RECT drawnFrame = {};
     int dragging = 0;

@@ -8,11 +8,14 @@
 #include "plugin/dialog/BusyIndicator.h"
 #include "plugin/dialog/MainDialogControls.h"
 #include "plugin/dialog/Navigator.h"
+#include "plugin/dialog/PreviewCache.h"
 #include "plugin/dialog/PreviewArea.h"
 #include "plugin/engine/Clamp.h"
+#include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/PixelStore.h"
+#include "plugin/engine/RowTransfer.h"
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
+#include "plugin/host/JobRun.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
 #include "skin/Control.h"
@@ -20,10 +23,7 @@
 
 namespace {
 
-enum class Attempt { skipped, completed, restarted };
-
-// The busy strip is full after this many advances.
-constexpr int32_t busySteps = 15;
+enum class Attempt { skipped, completed, restarted, failed };
 
 // What one preview run works with.
 struct PreviewTarget {
@@ -31,6 +31,7 @@ struct PreviewTarget {
     SkinFrame& frame;
     MainDialogControls& controls;
     PreviewArea& area;
+    PreviewCache& cache;
 };
 
 void advanceBusyStrip(const PreviewTarget& target, int expected) {
@@ -38,15 +39,69 @@ void advanceBusyStrip(const PreviewTarget& target, int expected) {
         busy->advance(expected);
 }
 
-// Every pass over the region, looking at the mouse before rows 15, 31, ...;
-// false when a control took a mouse message and the run must start again.
-bool runPasses(const PreviewTarget& target) {
-    FilterJob& job = target.job;
-    const int32_t steps = target.area.rows * std::max(job.passCount, 1) / busySteps;
-    return runPassesInSteps(job, previewPollRows, [&](int32_t) {
-        advanceBusyStrip(target, steps);
-        return !pollDialogInput(target.frame, target.controls);
-    });
+// Between two steps of a run: one more dash of the busy strip, then a look at
+// the mouse; false when a control took a mouse message and the run must
+// start again with the new settings.
+class Steps {
+public:
+    Steps(const PreviewTarget& target, int32_t expected) : target_(target), expected_(expected) {}
+
+    bool goOn() const {
+        advanceBusyStrip(target_, expected_);
+        return !pollDialogInput(target_.frame, target_.controls);
+    }
+
+private:
+    const PreviewTarget& target_;
+    int32_t expected_;
+};
+
+int32_t stepsOf(int32_t rows, int32_t stepRows) {
+    return (rows + stepRows - 1) / stepRows;
+}
+
+// Rows of the region in steps of previewPollRows, with a look between steps.
+template <typename Rows>
+bool inPollSteps(int32_t height, const Steps& steps, const Rows& rows) {
+    for (int32_t first = 0; first < height; first += previewPollRows) {
+        rows(first, std::min(first + previewPollRows, height));
+        if (first + previewPollRows < height && !steps.goOn())
+            return false;
+    }
+    return true;
+}
+
+// The region into the display: the source alone with the preview switched
+// off; else smoothed into the cache unless it holds the region already, then
+// stored from the cache. A run stopped while storing leaves the cache whole.
+Attempt runPasses(const PreviewTarget& target) {
+    const FilterJob& job = target.job;
+    const SmoothingRun run = smoothingRunOf(job);
+    if (previewIsOff(job)) {
+        const Steps steps(target, stepsOf(run.height, previewPollRows));
+        const bool done =
+            inPollSteps(run.height, steps, [&](int32_t first, int32_t end) { copySourceRows(run, first, end); });
+        return done ? Attempt::completed : Attempt::restarted;
+    }
+    // a step of every smoothing pass for each band, then the store's steps
+    const int32_t smoothingSteps = (smoothingPassCount - 1) * stepsOf(run.height, bandRowsForWidth(run.width));
+    const Steps steps(target, smoothingSteps + stepsOf(run.height, previewPollRows));
+    BandSteps bandSteps;
+    bandSteps.progressed = [&](int64_t) { return steps.goOn(); };
+    const PreviewRoom room = {job.engine.previewValues, job.engine.previewValueCount};
+    switch (target.cache.fill(run, kernelKeyOf(job), room, job.engine.memory, bandSteps)) {
+    case PreviewFill::stopped:
+        return Attempt::restarted;
+    case PreviewFill::outOfMemory:
+        return Attempt::failed;
+    case PreviewFill::held:
+    case PreviewFill::smoothed:
+        break;
+    }
+    const int16_t* smoothed = target.cache.values();
+    const bool done =
+        inPollSteps(run.height, steps, [&](int32_t first, int32_t end) { storeRows(run, smoothed, 0, first, end); });
+    return done ? Attempt::completed : Attempt::restarted;
 }
 
 // The end of a completed run: show it, and record it unless it shows a restored
@@ -85,31 +140,31 @@ Attempt attemptRun(const PreviewTarget& target, bool displayStale) {
     job.outputRowBytes = area.width * context.planes;
     prepareRun(job);
     job.syncParameters(true);
-    if (!runPasses(target))
-        return Attempt::restarted;
-    finishRun(target, !unchanged);
-    return Attempt::completed;
+    const Attempt attempt = runPasses(target);
+    if (attempt == Attempt::completed)
+        finishRun(target, !unchanged);
+    return attempt;
 }
 
 // Every buffer a preview run reads or writes.
 bool buffersPresent(const FilterJob& job, const PreviewArea* area) {
     const PlugInContext& context = *job.context;
     const FilterRecord* record = context.filterRecord;
-    return area && area->acceptsRuns(context.planes) && record && record->inData && job.engine.workA &&
-           job.engine.workB;
+    return area && area->acceptsRuns(context.planes) && record && record->inData && job.engine.previewValues;
 }
 
 }  // namespace
 
-int16_t runPreview(FilterJob& job, SkinFrame& frame, MainDialogControls& controls) {
+int16_t runPreview(FilterJob& job, SkinFrame& frame, MainDialogControls& controls, PreviewCache& cache) {
     // without a display buffer there is nothing a run could write to
     if (!buffersPresent(job, controls.previewArea))
         return resultMemoryFull;
-    const PreviewTarget target = {job, frame, controls, *controls.previewArea};
+    const PreviewTarget target = {job, frame, controls, *controls.previewArea, cache};
     bool displayStale = false;
-    while (attemptRun(target, displayStale) == Attempt::restarted)
+    Attempt attempt;
+    while ((attempt = attemptRun(target, displayStale)) == Attempt::restarted)
         displayStale = true;
-    return resultSuccess;
+    return attempt == Attempt::failed ? resultMemoryFull : resultSuccess;
 }
 
 void placeRegion(FilterJob& job, MainDialogControls& controls) {
@@ -134,8 +189,7 @@ void placeRegion(FilterJob& job, MainDialogControls& controls) {
     Navigator* navigator = controls.navigator;
     if (!navigator)
         return;
-    navigator->viewOrigin(zoom, kernelTable.dirty, engine.originX, engine.originY, engine.displayOffsetX,
-                          engine.displayOffsetY);
+    navigator->viewOrigin(zoom, engine.originX, engine.originY, engine.displayOffsetX, engine.displayOffsetY);
     // a navigator made for another image size must not take the region off the image
     engine.originX = clampTo(engine.originX, 0, imageWidth - job.regionWidth);
     engine.originY = clampTo(engine.originY, 0, imageHeight - job.regionHeight);

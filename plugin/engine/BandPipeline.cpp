@@ -5,9 +5,8 @@
 
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/RollingRows.h"
-#include "plugin/engine/RowPasses.h"
 #include "plugin/engine/RowSmoother.h"
-#include "plugin/engine/SmoothingPass.h"
+#include "plugin/engine/RowTransfer.h"
 #include "plugin/engine/SmoothingRun.h"
 #include "plugin/engine/ThreadShares.h"
 
@@ -27,7 +26,9 @@ constexpr int32_t mostBandRows = 64;
 
 class BandRun {
 public:
-    BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows);
+    // smoothed: where the last smoothing pass leaves the whole region, with
+    // no store; null: the region goes through the store to the destination.
+    BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, int16_t* smoothed);
     bool go(const BandSteps& steps);
 
 private:
@@ -47,6 +48,9 @@ private:
     const SmoothingRun& run_;
     const BandLayout& layout_;
     int16_t* rows_;
+    int16_t* smoothed_;
+    // The run's last pass: the store, or the last smoothing pass.
+    int lastPass_;
     // The smoothing passes keep their helpers and strips for the whole run:
     // each thread's window holds the rows of its own strip from band to band.
     RowWorkers* helpers_ = nullptr;
@@ -56,8 +60,8 @@ private:
     SmoothingWork work_[smoothingStages] = {};
 };
 
-BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows)
-    : run_(run), layout_(layout), rows_(rows) {
+BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, int16_t* smoothed)
+    : run_(run), layout_(layout), rows_(rows), smoothed_(smoothed), lastPass_(smoothed ? storePass - 1 : storePass) {
     const SmoothingPlan& plan = run.kernel->plan();
     // a round of the helpers smooths one band
     helpers_ = smoothingHelpersFor(run, plan, layout.bandRows);
@@ -70,14 +74,15 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
         scratch_ = &localScratch_;
     }
     for (int stage = 0; stage < smoothingStages; ++stage) {
+        const bool intoSmoothed = smoothed && stage == smoothingStages - 1;
         work_[stage] = {&plan,
                         &rowKernelsFor(run.kernelLevel),
                         rollingRow(stage, 0),
-                        rollingRow(stage + 1, 0),
+                        intoSmoothed ? smoothed : rollingRow(stage + 1, 0),
                         run.width,
                         run.height,
                         layout.ringRows,
-                        layout.ringRows};
+                        intoSmoothed ? 0 : layout.ringRows};
         // every window's memory is taken before the first pixel is written
         for (int thread = 0; thread < threads_; ++thread) {
             const ColumnStrip strip = helpers_ ? stripOf(run.width, thread, threads_) : ColumnStrip{0, run.width};
@@ -98,8 +103,8 @@ bool BandRun::go(const BandSteps& steps) {
     int64_t rowsDone = 0;
     // every pass moves on by at most a band a step: no rolling buffer is
     // written over before the pass after it has taken its rows in
-    for (int64_t fetched = layout_.bandRows; done[storePass] < run_.height; fetched += layout_.bandRows) {
-        for (int pass = 0; pass < smoothingPassCount; ++pass) {
+    for (int64_t fetched = layout_.bandRows; done[lastPass_] < run_.height; fetched += layout_.bandRows) {
+        for (int pass = 0; pass <= lastPass_; ++pass) {
             const int32_t target = reachable(pass, fetched);
             if (target <= done[pass])
                 continue;
@@ -139,13 +144,7 @@ void BandRun::smooth(int stage, int32_t firstRow, int32_t endRow) {
 }
 
 void BandRun::store(int32_t firstRow, int32_t endRow) {
-    // at 200% neighbouring rows share display pixels, and the later row must win
-    const double pixels = static_cast<double>(endRow - firstRow) * run_.width;
-    RowWorkers* helpers = run_.zoom == 200 ? nullptr : helpersFor(run_, pixels);
-    inBands(helpers, firstRow, endRow, [&](RowBand band, int) {
-        for (int32_t y = band.first; y < band.end; ++y)
-            storeRow(run_, y, rollingRow(rollingBuffers - 1, y));
-    });
+    storeRows(run_, rollingRow(rollingBuffers - 1, 0), layout_.ringRows, firstRow, endRow);
 }
 
 }  // namespace
@@ -174,6 +173,14 @@ BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows) {
 bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, const BandSteps& steps) {
     if (run.width < 1 || run.height < 1)
         return true;
-    BandRun bands(run, layout, rows);
+    BandRun bands(run, layout, rows, nullptr);
+    return bands.go(steps);
+}
+
+bool smoothPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, int16_t* smoothed,
+                  const BandSteps& steps) {
+    if (run.width < 1 || run.height < 1)
+        return true;
+    BandRun bands(run, layout, rows, smoothed);
     return bands.go(steps);
 }

@@ -12,6 +12,9 @@
 
 struct SmoothingRun;
 
+// Passes of a complete run: fetch, four smoothing passes, store.
+constexpr int smoothingPassCount = 6;
+
 // How the passes step through the image, and the rolling rows they need.
 struct BandLayout {
     // Rows every pass moves on by in one step.
@@ -38,8 +41,8 @@ struct BandSteps {
     std::function<bool(int32_t endRow)> fetching;
     // Rows firstRow up to (not including) endRow are in the destination.
     std::function<bool(int32_t firstRow, int32_t endRow)> stored;
-    // After every step of a pass: the rows finished over all six passes so
-    // far, up to six times the height.
+    // After every step of a pass: the rows finished over all the run's passes
+    // so far, up to six (five without the store) times the height.
     std::function<bool(int64_t rowsDone)> progressed;
 };
 
@@ -53,10 +56,16 @@ BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows = 0);
 // stay in the caches.
 int32_t bandRowsForWidth(int32_t width);
 
-// Pushes the run's whole region through the six passes (at 100%, into the
-// destination); the run's whole working buffers are not used and its kernel's
-// flag is neither read nor cleared. `rows` holds layout.values working values.
-// The source and destination may roll (the run's sourceRows and
-// destinationRows), holding at least the layout's rows. Whether the run went
-// to the end.
+// Pushes the run's whole region through the six passes into the destination.
+// `rows` holds layout.values working values. The source and destination may
+// roll (the run's sourceRows and destinationRows), holding at least the
+// layout's rows. Whether the run went to the end.
 bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, const BandSteps& steps);
+
+// The fetch and the four smoothing passes of the run's region, without the
+// store: the smoothed working values go to `smoothed`, width x height pixels
+// of three values, every row in its place. The run's destination is not
+// touched. Whether the run went to the end; if not, `smoothed` holds part
+// of the result.
+bool smoothPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, int16_t* smoothed,
+                  const BandSteps& steps);

@@ -48,8 +48,6 @@ int32_t kernelWeight(int32_t a, int32_t b, int32_t spread) {
 }
 
 void KernelTable::prepare(KernelKey key, int32_t regionWidth, int32_t regionHeight) {
-    if (key.radiusTerm != radiusTerm || key.detailTerm != detailTerm || regionWidth != width || regionHeight != height)
-        dirty = 1;
     radiusTerm = key.radiusTerm;
     detailTerm = key.detailTerm;
     width = regionWidth;

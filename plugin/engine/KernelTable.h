@@ -1,5 +1,6 @@
 // The directional kernel: sample positions on 16 lines through a pixel and two
-// gaussian weights per ring, rebuilt at the start of every run. Portable: no Windows header.
+// gaussian weights per ring, made for the settings and region of a run.
+// Portable: no Windows header.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,7 @@ constexpr KernelKey kernelKeyOf(int32_t radius, int32_t detail) {
 }
 
 struct KernelTable {
-    // Compares and stores the keys, then rebuilds the entries. Sets dirty on any
-    // key change and never clears it.
+    // Stores the keys and builds the entries for them.
     void prepare(KernelKey key, int32_t regionWidth, int32_t regionHeight);
 
     // Keys: radius value + 18, detail value squared, region width and height.
@@ -28,8 +28,6 @@ struct KernelTable {
     int32_t detailTerm = -1;
     int32_t width = -1;
     int32_t height = -1;
-    // 1: the working buffers must be refilled and smoothed; 0: they hold the last result.
-    int32_t dirty = 1;
     int32_t count = 0;
     // Entry k: ring k / 16 + 1, direction k % 16; it stands for the samples at +(dy, dx) and -(dy, dx).
     int32_t offset[kernelCapacity] = {};

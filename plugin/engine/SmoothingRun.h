@@ -40,12 +40,7 @@ struct SmoothingRun {
     int32_t sourceSampleBytes = 1;
     int32_t maskSampleBytes = 1;
     int32_t destinationSampleBytes = 1;
-    // Only the source is shown: pass 0 copies it to the destination, the other passes do nothing.
-    bool sourceOnly = false;
-    // Two working buffers of width x height pixels, three 16-bit values each.
-    int16_t* workA = nullptr;
-    int16_t* workB = nullptr;
-    // The kernel, and whether workB still holds its result for this region (its dirty flag).
+    // The kernel, prepared for this region's width and height.
     KernelTable* kernel = nullptr;
     // Threads to share the passes with; null: the caller's thread alone.
     EngineThreads* threads = nullptr;

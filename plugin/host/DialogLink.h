@@ -22,7 +22,6 @@ public:
     // The preview path of runFilter.
     virtual int16_t runPreview(FilterJob& job) = 0;
     // The preview mode of prepareRun: the display's rows and columns, the
-    // region, and the origin and zoom from the navigator (marking the kernel
-    // table dirty when the origin moved).
+    // region, and the origin and zoom from the navigator.
     virtual void placeRegion(FilterJob& job) = 0;
 };

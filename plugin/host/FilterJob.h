@@ -1,6 +1,7 @@
 // The job of one invocation and its engine state. Portable: no Windows header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "plugin/host/Memory.h"
@@ -23,9 +24,11 @@ struct EngineState {
     int32_t displayOffsetX = 0;
     int32_t displayOffsetY = 0;
     int32_t zoom = 100;
-    // The preview's working buffers, a region of at most 600 x 600 pixels.
-    int16_t* workA = nullptr;
-    int16_t* workB = nullptr;
+    // Room for the preview's smoothed region, at most 600 x 600 pixels of
+    // three values each, set aside by the continue call and lent to the
+    // dialog's preview cache.
+    int16_t* previewValues = nullptr;
+    size_t previewValueCount = 0;
     // Where the final run takes its rolling rows from.
     MemoryHooks memory = plainMemory();
     // The continue call's helper threads, shared by every preview of the
@@ -66,9 +69,7 @@ public:
     int32_t regionHeight = 0;
     int32_t outputRowBytes = 0;
     PlugInContext* context = nullptr;
-    int32_t passCount = 1;
     uint8_t history[historySlots][blockBufferSize];
     uint8_t lastRunBlock[blockBufferSize];
-    int32_t pass = 0;
     EngineState engine;
 };

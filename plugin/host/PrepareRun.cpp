@@ -1,8 +1,7 @@
-// The set-up of a run: the host's buffers, the region's placement and the kernel.
+// The set-up of a run: the host's buffers and the region's placement.
 #include "RunFilter.h"
 
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/DialogLink.h"
 
@@ -35,6 +34,4 @@ void prepareRun(FilterJob& job) {
         dialog->placeRegion(job);
     else
         placeWholeImage(job.engine);
-    kernelTable.prepare(kernelKeyOf(job.parameterValues[parameterRadius], job.parameterValues[parameterDetail]),
-                        job.regionWidth, job.regionHeight);
 }

@@ -1,12 +1,14 @@
 #include "RunFilter.h"
 
 #include <exception>
+#include <memory>
+#include <new>
 
 #include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
+#include "plugin/host/JobRun.h"
 #include "plugin/host/PlugInContext.h"
 
 namespace {
@@ -53,8 +55,9 @@ private:
 
 // The passes streamed through the image in bands, their rolling rows taken
 // for this run alone.
-int16_t runFinalPasses(FilterJob& job, const FilterRecord& record) {
-    const SmoothingRun run = smoothingRunOf(job);
+int16_t runFinalPasses(FilterJob& job, const FilterRecord& record, KernelTable& kernel) {
+    SmoothingRun run = smoothingRunOf(job);
+    run.kernel = &kernel;
     const BandLayout layout = bandLayoutOf(run);
     int16_t* rows = layout.values > 0
                         ? static_cast<int16_t*>(allocateMemory(job.engine.memory, layout.values * sizeof(int16_t)))
@@ -90,12 +93,14 @@ int16_t runFinal(FilterJob& job) {
     if (!record->inData || !record->outData)
         return resultMemoryFull;
     prepareRun(job);
-    // the preview's buffers never hold the whole image's result: nothing of
-    // this run is kept for a later one
-    kernelTable.dirty = 1;
     if (job.regionWidth < 1 || job.regionHeight < 1)
         return resultSuccess;
-    return runFinalPasses(job, *record);
+    // the kernel of this run alone; large, so not on the host's stack
+    const std::unique_ptr<KernelTable> kernel(new (std::nothrow) KernelTable);
+    if (!kernel)
+        return resultMemoryFull;
+    kernel->prepare(kernelKeyOf(job), job.regionWidth, job.regionHeight);
+    return runFinalPasses(job, *record, *kernel);
 }
 
 int16_t runWithThreads(FilterJob& job) {

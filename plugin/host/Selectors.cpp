@@ -6,7 +6,6 @@
 
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/PixelStore.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
@@ -33,20 +32,16 @@ void deleteJob(const MemoryHooks& memory, FilterJob* job) {
     releaseMemory(memory, job);
 }
 
-void releaseWorkBuffers(const MemoryHooks& memory, EngineState& engine) {
-    releaseMemory(memory, engine.workA);
-    releaseMemory(memory, engine.workB);
-    engine.workA = nullptr;
-    engine.workB = nullptr;
+void releasePreviewValues(const MemoryHooks& memory, EngineState& engine) {
+    releaseMemory(memory, engine.previewValues);
+    engine.previewValues = nullptr;
+    engine.previewValueCount = 0;
 }
 
-bool allocateWorkBuffers(const MemoryHooks& memory, EngineState& engine, size_t bytes) {
-    engine.workA = static_cast<int16_t*>(allocateMemory(memory, bytes));
-    engine.workB = static_cast<int16_t*>(allocateMemory(memory, bytes));
-    if (engine.workA && engine.workB)
-        return true;
-    releaseWorkBuffers(memory, engine);
-    return false;
+bool allocatePreviewValues(const MemoryHooks& memory, EngineState& engine, size_t bytes) {
+    engine.previewValues = static_cast<int16_t*>(allocateMemory(memory, bytes));
+    engine.previewValueCount = engine.previewValues ? bytes / sizeof(int16_t) : 0;
+    return engine.previewValues != nullptr;
 }
 
 // The host knows the filter is done when the rectangles come back empty.
@@ -69,11 +64,10 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
     FilterJob* job = createJob(steps.memory, context);
     if (!job)
         return resultMemoryFull;
-    job->passCount = smoothingPassCount;
     job->engine.threads = &threads;
     job->engine.memory = steps.memory;
 
-    if (!allocateWorkBuffers(steps.memory, job->engine, bufferBytes)) {
+    if (!allocatePreviewValues(steps.memory, job->engine, bufferBytes)) {
         deleteJob(steps.memory, job);
         return resultMemoryFull;
     }
@@ -82,7 +76,7 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
     if (result == resultSuccess)
         result = steps.runFinal(*job);
 
-    releaseWorkBuffers(steps.memory, job->engine);
+    releasePreviewValues(steps.memory, job->engine);
     deleteJob(steps.memory, job);
     return result;
 }
@@ -134,8 +128,8 @@ int16_t continueFilter(FilterRecord& record, const HostRequest& request, const C
     case HandOver::usable:
         break;
     }
-    // the preview smooths at most a display's worth of the image; the final
-    // run streams through the whole of it with rolling rows of its own
+    // the preview keeps at most a display's worth of the image smoothed; the
+    // final run streams through the whole of it with rolling rows of its own
     const size_t bufferBytes =
         workBufferBytes(request.width < previewDisplaySize ? request.width : previewDisplaySize,
                         request.height < previewDisplaySize ? request.height : previewDisplaySize);

@@ -42,13 +42,12 @@ FORBIDDEN = {
 KNOWN_CIRCLES = set()
 
 # Mutable module-wide variables. The list only shrinks; what must outlive a
-# call (the module handle, the bitmap cache, the kernel kept across
-# invocations) stays, and so does what a procedure without a context argument
+# call (the module handle, the bitmap cache) stays, and so does what a procedure without a context argument
 # needs: the host interface's abort and progress procedures take none, so the
 # test host's counters and the command-line tool's progress line live beside
 # them.
 KNOWN_MODULE_VARIABLES = {
-    "bitmapCache", "kernelTable", "plugInModule", "skinModule", "startRequest",
+    "bitmapCache", "plugInModule", "skinModule", "startRequest",
     # tools/host/HostSession.cpp, tools/glissade/ProgressBar.cpp
     "callbacks", "state",
 }

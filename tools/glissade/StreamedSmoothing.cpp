@@ -8,7 +8,6 @@
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/RollingRows.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/engine/SmoothingRun.h"
 
 namespace {

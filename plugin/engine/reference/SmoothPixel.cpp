@@ -106,9 +106,7 @@ LineMeans lineMeans(const KernelTable& table, const Site& site, const int16_t* f
 
 }  // namespace
 
-std::optional<WorkPixel> smoothPixel(const KernelTable& table, int32_t y, int32_t x, const int16_t* from) {
-    if (!table.dirty)
-        return std::nullopt;
+WorkPixel smoothPixel(const KernelTable& table, int32_t y, int32_t x, const int16_t* from) {
     const int32_t n = table.rings;
     const bool nearEdge = x < n || y < n || x > table.width - n - 1 || y > table.height - n - 1;
     const Site site = {y, x, static_cast<ptrdiff_t>(y) * table.width + x, nearEdge};

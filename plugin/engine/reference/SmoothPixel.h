@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "plugin/engine/WorkPixel.h"
 
 struct KernelTable;
 
 // Smooths the pixel at row y, column x of `from`, a working buffer laid out with
-// the kernel table's width and height. No result while the table is clean.
-std::optional<WorkPixel> smoothPixel(const KernelTable& table, int32_t y, int32_t x, const int16_t* from);
+// the kernel table's width and height.
+WorkPixel smoothPixel(const KernelTable& table, int32_t y, int32_t x, const int16_t* from);

@@ -15,7 +15,6 @@
 #include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelTable.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/engine/SmoothingRun.h"
 #include "plugin/engine/reference/PixelPasses.h"
 
@@ -37,9 +36,9 @@ struct Case {
     Pattern pattern;
 
     std::string describe() const {
-        return std::to_string(width) + "x" + std::to_string(height) + " radius " + std::to_string(radius) +
-               " band " + std::to_string(bandRows) + " threads " + std::to_string(threads) + " planes " +
-               std::to_string(planes) + (masked ? " masked " : " ") + patternName(pattern);
+        return std::to_string(width) + "x" + std::to_string(height) + " radius " + std::to_string(radius) + " band " +
+               std::to_string(bandRows) + " threads " + std::to_string(threads) + " planes " + std::to_string(planes) +
+               (masked ? " masked " : " ") + patternName(pattern);
     }
 };
 
@@ -55,8 +54,9 @@ public:
 
     std::vector<uint8_t> plain() const {
         std::vector<uint8_t> output(size_t(outputRowBytes()) * c_.height, untouchedOutput);
-        WholeImage whole{image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr,
-                         mask_.rowBytes, c_.width, c_.height, c_.planes};
+        WholeImage whole{
+            image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr, mask_.rowBytes, c_.width,
+            c_.height,           c_.planes};
         smoothPlainly(whole, c_.radius, output.data(), outputRowBytes());
         return output;
     }
@@ -193,8 +193,9 @@ TEST(BandPipeline, MatchesThePlainEngineOnEveryShapeBandAndThreadCount) {
 TEST(BandPipeline, MatchesThePlainEngineAtEveryRadius) {
     std::mt19937 random(5150u);
     for (int radius = 0; radius <= 127; radius += 1 + int(random() % 9)) {
-        Case c{60 + int(random() % 40), 40 + int(random() % 30), radius, 1 + int(random() % 24),
-               int(random() % 4), random() % 2 ? 4 : 3, random() % 2 == 0, Pattern::noise};
+        Case c{60 + int(random() % 40), 40 + int(random() % 30), radius,
+               1 + int(random() % 24),  int(random() % 4),       random() % 2 ? 4 : 3,
+               random() % 2 == 0,       Pattern::noise};
         SCOPED_TRACE(c.describe());
         Streamed streamed(c, unsigned(random()));
         std::vector<uint8_t> output;
@@ -207,14 +208,12 @@ TEST(BandPipeline, MatchesThePlainEngineAtEveryRadius) {
 // holding only the rows the layout asks for.
 TEST(BandPipeline, MatchesThePlainEngineWithTheSourceAndDestinationRolling) {
     std::mt19937 random(31337u);
-    const struct {
-        int width, height;
-    } shapes[] = {{1, 1}, {90, 1}, {1, 70}, {41, 150}, {130, 64}};
+    const struct { int width, height; } shapes[] = {{1, 1}, {90, 1}, {1, 70}, {41, 150}, {130, 64}};
     for (const auto& shape : shapes) {
         for (int radius : {0, 60, 127}) {
             for (int band : {1, 7, 0}) {
-                Case c{shape.width, shape.height, radius, band, int(random() % 4), random() % 2 ? 4 : 3,
-                       random() % 2 == 0, Pattern::edges};
+                Case c{shape.width,          shape.height,      radius,        band, int(random() % 4),
+                       random() % 2 ? 4 : 3, random() % 2 == 0, Pattern::edges};
                 SCOPED_TRACE(c.describe());
                 Streamed streamed(c, unsigned(random()));
                 std::vector<uint8_t> output;
@@ -238,10 +237,12 @@ TEST(BandPipeline, StopsAtTheReportThatSaysSo) {
     }));
     for (size_t stopAt : {size_t(0), all.size() / 2, all.size() - 1}) {
         std::vector<int64_t> seen;
-        EXPECT_FALSE(streamed.stream(output, [&](int64_t done) {
-            seen.push_back(done);
-            return seen.size() <= stopAt;
-        })) << "stopped at report " << stopAt;
+        EXPECT_FALSE(streamed.stream(output,
+                                     [&](int64_t done) {
+                                         seen.push_back(done);
+                                         return seen.size() <= stopAt;
+                                     }))
+            << "stopped at report " << stopAt;
         EXPECT_EQ(seen, std::vector<int64_t>(all.begin(), all.begin() + stopAt + 1));
     }
     // stopped at the first report, only the fetch has run: nothing was stored

@@ -104,7 +104,6 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
                           parameterBlockSize);
     packSettings(context.block, setup.radius, setup.detail);
     auto job = std::make_unique<FilterJob>(&context);
-    job->passCount = 6;
     // the final run needs no preview buffers: it takes its rows for itself
     job->engine.memory = {guardedAllocate, guardedRelease};
     job->engine.threads = setup.threads;

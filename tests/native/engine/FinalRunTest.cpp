@@ -9,7 +9,6 @@
 #include "TestImages.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
-#include "plugin/host/JobPasses.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
 
@@ -116,20 +115,16 @@ TEST(FinalRun, CopiesTheFourthPlane) {
             ASSERT_EQ(result.pixel(y, x, 4)[3], image.pixel(y, x)[3]) << "at " << y << "," << x;
 }
 
-// Whatever an earlier run cached for the same keys, the final run smooths the
-// image it is given, and leaves nothing that a later run could take for cached.
+// Whatever an earlier run smoothed with the same keys, the final run smooths
+// the image it is given.
 TEST(FinalRun, SmoothsAfreshAfterARunWithTheSameKeys) {
     const TestImage first = makeImage(Pattern::noise, 33, 27, 3, 0, 11);
     const TestImage second = makeImage(Pattern::edges, 33, 27, 3, 0, 12);
     FinalRunSetup setup;
     setup.source = &first;
     EXPECT_EQ(runFinalPath(setup).output, referenceOutput(setup));
-    EXPECT_EQ(kernelTable.dirty, 1);
-    // as a preview of a small image leaves it: a result held for these keys
-    kernelTable.dirty = 0;
     setup.source = &second;
     EXPECT_EQ(runFinalPath(setup).output, referenceOutput(setup));
-    EXPECT_EQ(kernelTable.dirty, 1);
 }
 
 // The final run takes its rolling rows for itself: it needs none of the
@@ -166,7 +161,6 @@ TEST(FinalRun, WithoutHostBuffersReportsMissingMemory) {
                           parameterBlockSize);
     packSettings(context.block, 40, 0);
     FilterJob job(&context);
-    job.passCount = 6;
     for (bool withInput : {false, true}) {
         record.inData = withInput ? const_cast<uint8_t*>(image.bytes.data()) : nullptr;
         record.outData = withInput ? nullptr : output.data();

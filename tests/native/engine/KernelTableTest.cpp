@@ -1,5 +1,4 @@
-// The directional kernel: its worked values, its sample pattern and the life
-// cycle of the dirty flag.
+// The directional kernel: its worked values, its sample pattern and its keys.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,8 +23,7 @@ struct WorkedKernel {
 const WorkedKernel workedKernels[] = {
     {0, 3, 32, {{420, 563}, {227, 76}}},
     {40, 4, 48, {{268, 420}, {242, 227}, {178, 35}}},
-    {100, 9, 128,
-     {{194, 315}, {189, 259}, {173, 144}, {150, 54}, {123, 13}, {95, 2}, {70, 0}, {48, 0}}},
+    {100, 9, 128, {{194, 315}, {189, 259}, {173, 144}, {150, 54}, {123, 13}, {95, 2}, {70, 0}, {48, 0}}},
     {127, 12, 176, {}},
 };
 
@@ -36,13 +34,12 @@ std::unique_ptr<KernelTable> preparedTable(int radius, int detail, int width, in
     return table;
 }
 
-TEST(KernelTable, StartsWithUnsetKeysAndDirty) {
+TEST(KernelTable, StartsWithUnsetKeys) {
     const auto table = std::make_unique<KernelTable>();
     EXPECT_EQ(table->radiusTerm, -1);
     EXPECT_EQ(table->detailTerm, -1);
     EXPECT_EQ(table->width, -1);
     EXPECT_EQ(table->height, -1);
-    EXPECT_EQ(table->dirty, 1);
     EXPECT_EQ(table->count, 0);
     EXPECT_EQ(table->rings, 0);
 }
@@ -107,8 +104,10 @@ void expectPinned(const PinnedKernel& pinned) {
     ASSERT_EQ(table->count, pinned.count) << "radius " << pinned.radius;
     for (size_t ring = 0; ring < pinned.weights.size(); ++ring) {
         const int k = static_cast<int>(ring) * kernelDirections;
-        ASSERT_EQ(table->wideWeight[k], pinned.weights[ring].first) << "radius " << pinned.radius << " ring " << ring + 1;
-        ASSERT_EQ(table->narrowWeight[k], pinned.weights[ring].second) << "radius " << pinned.radius << " ring " << ring + 1;
+        ASSERT_EQ(table->wideWeight[k], pinned.weights[ring].first)
+            << "radius " << pinned.radius << " ring " << ring + 1;
+        ASSERT_EQ(table->narrowWeight[k], pinned.weights[ring].second)
+            << "radius " << pinned.radius << " ring " << ring + 1;
     }
     ASSERT_EQ(entryDigest(*table), pinned.digest) << "radius " << pinned.radius << ": dy, dx or offsets differ";
 }
@@ -157,8 +156,8 @@ TEST(KernelTable, TruncatesDirectionsOntoTheFirstTwoRings) {
                                                       : std::make_pair(0, 0);
         EXPECT_EQ(std::make_pair(table->dy[j], table->dx[j]), expected) << "direction " << j;
     }
-    const std::pair<int, int> ringTwo[kernelDirections] = {{2, 0}, {1, 0}, {1, 0}, {1, 1}, {1, 1},  {1, 1},
-                                                           {0, 1}, {0, 1}, {0, 2}, {0, 1}, {0, 1},  {-1, 1},
+    const std::pair<int, int> ringTwo[kernelDirections] = {{2, 0},  {1, 0},  {1, 0},  {1, 1}, {1, 1}, {1, 1},
+                                                           {0, 1},  {0, 1},  {0, 2},  {0, 1}, {0, 1}, {-1, 1},
                                                            {-1, 1}, {-1, 1}, {-1, 0}, {-1, 0}};
     for (int j = 0; j < kernelDirections; ++j) {
         const int k = kernelDirections + j;
@@ -191,34 +190,6 @@ TEST(KernelTable, ARegionWidthChangeMovesOnlyTheOffsets) {
         offsetsChanged += narrow->offset[k] != wide->offset[k];
     }
     EXPECT_GT(offsetsChanged, 0);
-}
-
-TEST(KernelTable, MarksDirtyOnAnyKeyChangeAndNeverCleans) {
-    struct Case {
-        const char* what;
-        int radiusTerm, detailTerm, width, height;
-        int expectedDirty;
-    };
-    const Case cases[] = {
-        {"same keys", 58, 4, 30, 20, 0},
-        {"radius", 59, 4, 30, 20, 1},
-        {"detail alone", 58, 9, 30, 20, 1},
-        {"width", 58, 4, 31, 20, 1},
-        {"height", 58, 4, 30, 21, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto table = std::make_unique<KernelTable>();
-        table->prepare(KernelKey{58, 4}, 30, 20);
-        EXPECT_EQ(table->dirty, 1);
-        table->dirty = 0;
-        table->prepare(KernelKey{c.radiusTerm, c.detailTerm}, c.width, c.height);
-        EXPECT_EQ(table->dirty, c.expectedDirty);
-        EXPECT_EQ(table->radiusTerm, c.radiusTerm);
-        EXPECT_EQ(table->detailTerm, c.detailTerm);
-        EXPECT_EQ(table->width, c.width);
-        EXPECT_EQ(table->height, c.height);
-    }
 }
 
 TEST(KernelTable, AHugeRadiusFillsTheTableWithWholeRingsOnly) {

@@ -1,5 +1,5 @@
 // The passes driven pixel by pixel as a preview run drives them: a region at an
-// origin, the 200% display, the preview switch and the cached result.
+// origin, the 200% display, the preview switch and the store through the selection.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,8 @@
 #include "TestImages.h"
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
-#include "plugin/engine/SmoothingPass.h"
+#include "plugin/engine/BandPipeline.h"
+#include "plugin/engine/RowTransfer.h"
 #include "plugin/engine/SmoothingRun.h"
 #include "plugin/engine/reference/PixelPasses.h"
 
@@ -42,15 +43,12 @@ protected:
         run.displayOffsetY = at.displayOffsetY;
         workA.assign(size_t(width) * height * 3, untouchedWork);
         workB = workA;
-        run.workA = workA.data();
-        run.workB = workB.data();
+        work = {workA.data(), workB.data()};
         run.planes = image.planes;
         run.width = width;
         run.height = height;
         run.kernel = kernel.get();
         kernel->prepare(kernelKeyOf(40, 0), width, height);
-        // a newly placed region is never the cached one
-        kernel->dirty = 1;
     }
 
     void runPasses(std::vector<uint8_t>& destination, int rowBytes) {
@@ -59,12 +57,13 @@ protected:
         for (int pass = 0; pass < smoothingPassCount; ++pass)
             for (int y = 0; y < run.height; ++y)
                 for (int x = 0; x < run.width; ++x)
-                    processPixel(run, pass, y, x);
+                    processPixel(run, work, pass, y, x);
     }
 
     std::unique_ptr<KernelTable> kernel = std::make_unique<KernelTable>();
     SmoothingRun run;
     std::vector<int16_t> workA, workB;
+    PlainWork work = {};
     std::vector<uint8_t> display = std::vector<uint8_t>(size_t(displayRowBytes) * previewDisplaySize, untouchedOutput);
 };
 
@@ -89,25 +88,11 @@ Smoothed smoothedCrop(const TestImage& image, const TestImage* mask, int x0, int
                 *maskCrop.pixel(y, x) = *mask->pixel(y0 + y, x0 + x);
         }
     }
-    KernelTable kernel;
-    kernel.prepare(kernelKeyOf(40, 0), width, height);
-    std::vector<int16_t> workA(size_t(width) * height * 3), workB(workA.size());
     Smoothed result = {width, image.planes, std::vector<uint8_t>(size_t(width) * height * image.planes)};
-    SmoothingRun run;
-    run.source = crop.bytes.data();
-    run.sourceRowBytes = crop.rowBytes;
-    run.mask = mask ? maskCrop.bytes.data() : nullptr;
-    run.maskRowBytes = maskCrop.rowBytes;
-    run.destination = result.output.data();
-    run.destinationRowBytes = width * image.planes;
-    run.planes = image.planes;
-    run.width = width;
-    run.height = height;
-    run.workA = workA.data();
-    run.workB = workB.data();
-    run.kernel = &kernel;
-    for (int pass = 0; pass < smoothingPassCount; ++pass)
-        processRows(run, pass, 0, height);
+    const WholeImage whole = {crop.bytes.data(), crop.rowBytes, mask ? maskCrop.bytes.data() : nullptr,
+                              maskCrop.rowBytes, width,         height,
+                              image.planes};
+    smoothPlainly(whole, 40, result.output.data(), width * image.planes);
     return result;
 }
 
@@ -178,17 +163,14 @@ TEST_F(PixelPasses, WithThePreviewOffTheDisplayShowsTheSource) {
     Placement at;
     at.zoom = 200;
     place(image, nullptr, 6, 4, at);
-    run.sourceOnly = true;
     std::vector<uint8_t> display4(size_t(previewDisplaySize) * 4 * previewDisplaySize, untouchedOutput);
-    runPasses(display4, previewDisplaySize * 4);
+    run.destination = display4.data();
+    run.destinationRowBytes = previewDisplaySize * 4;
+    copySourceRows(run, 0, run.height);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 12; ++x)
             for (int p = 0; p < 4; ++p)
                 ASSERT_EQ(display4[size_t(y) * previewDisplaySize * 4 + x * 4 + p], image.pixel(y / 2, x / 2)[p]);
-    // no pass but the first did anything: the buffers and the flag are as they were
-    EXPECT_EQ(workA, std::vector<int16_t>(workA.size(), untouchedWork));
-    EXPECT_EQ(workB, std::vector<int16_t>(workB.size(), untouchedWork));
-    EXPECT_EQ(kernel->dirty, 1);
 }
 
 // Pass 0 takes each channel times 16; pass 5 takes the working value back
@@ -221,7 +203,7 @@ TEST_F(PixelPasses, FetchesTimesSixteenAndStoresThroughTheSelection) {
     run.destinationRowBytes = count * 4;
 
     for (int x = 0; x < count; ++x)
-        processPixel(run, 0, 0, x);
+        processPixel(run, work, 0, 0, x);
     for (int x = 0; x < count; ++x) {
         const int16_t fetched[3] = {200 * 16, 10 * 16, 100 * 16};
         ASSERT_TRUE(std::equal(fetched, fetched + 3, workB.begin() + x * 3)) << "pixel " << x;
@@ -232,31 +214,13 @@ TEST_F(PixelPasses, FetchesTimesSixteenAndStoresThroughTheSelection) {
         std::copy(smoothed, smoothed + 3, workB.begin() + x * 3);
     }
     for (int x = 0; x < count; ++x)
-        processPixel(run, 5, 0, x);
-    EXPECT_EQ(kernel->dirty, 0);
+        processPixel(run, work, 5, 0, x);
     for (int x = 0; x < count; ++x) {
         SCOPED_TRACE("mask " + std::to_string(cases[x].mask));
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(output[x * 4 + c], cases[x].expected[c]) << "channel " << c;
         EXPECT_EQ(output[x * 4 + 3], 40 + x);
     }
-}
-
-TEST_F(PixelPasses, ACleanTableRepresentsTheCachedResult) {
-    const TestImage image = makeImage(Pattern::noise, 12, 10, 3, 0, 26);
-    place(image, nullptr, 12, 10, Placement{});
-    std::vector<uint8_t> first(size_t(12) * 3 * 10, untouchedOutput);
-    runPasses(first, 12 * 3);
-    ASSERT_EQ(kernel->dirty, 0);
-
-    // the source changes, the keys and buffers do not: only the store pass works
-    const TestImage other = makeImage(Pattern::edges, 12, 10, 3, 0, 27);
-    run.source = other.bytes.data();
-    kernel->prepare(kernelKeyOf(40, 0), 12, 10);
-    ASSERT_EQ(kernel->dirty, 0);
-    std::vector<uint8_t> second(first.size(), untouchedOutput);
-    runPasses(second, 12 * 3);
-    EXPECT_EQ(second, first);
 }
 
 }  // namespace

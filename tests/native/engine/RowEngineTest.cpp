@@ -1,7 +1,8 @@
 // The row engine against the plain per-pixel engine: seeded random regions of
-// every radius, shape and placement, driven pass by pass through processRows
-// in the chunks the runs use, on every kernel form this processor has and on
-// one or more threads. Output and working buffers must agree byte for byte.
+// every radius, shape and placement, driven as the runs drive them (the final
+// run streamed in bands, the preview smoothed whole and then stored), on every
+// kernel form this processor has and on one or more threads. Output and the
+// preview's smoothed values must agree byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,8 @@
 #include "plugin/engine/KernelTable.h"
 #include "plugin/engine/PixelStore.h"
 #include "plugin/engine/RowKernels.h"
-#include "plugin/engine/SmoothingPass.h"
+#include "plugin/engine/BandPipeline.h"
+#include "plugin/engine/RowTransfer.h"
 #include "plugin/engine/SmoothingRun.h"
 #include "plugin/engine/reference/PixelPasses.h"
 
@@ -38,7 +40,8 @@ struct Case {
     int radius;
     bool masked;
     int zoom, displayOffsetX, displayOffsetY;
-    bool dialog, previewOn;
+    bool dialog;
+    // the final run's band, the preview's store steps
     int chunkRows;
     int threads;
     Pattern pattern;
@@ -47,23 +50,19 @@ struct Case {
     std::string describe() const {
         return std::to_string(width) + "x" + std::to_string(height) + " of " + std::to_string(imageWidth) + "x" +
                std::to_string(imageHeight) + " at " + std::to_string(originX) + "," + std::to_string(originY) +
-               " radius " + std::to_string(radius) + " planes " + std::to_string(planes) +
-               (masked ? " masked" : "") + " zoom " + std::to_string(zoom) + " offsets " +
-               std::to_string(displayOffsetX) + "," + std::to_string(displayOffsetY) +
-               (dialog ? (previewOn ? " preview on" : " preview off") : " final") + " chunks " +
+               " radius " + std::to_string(radius) + " planes " + std::to_string(planes) + (masked ? " masked" : "") +
+               " zoom " + std::to_string(zoom) + " offsets " + std::to_string(displayOffsetX) + "," +
+               std::to_string(displayOffsetY) + (dialog ? " preview" : " final") + " chunks " +
                std::to_string(chunkRows) + " threads " + std::to_string(threads) + " " + patternName(pattern);
     }
 };
 
-// What a run left behind.
+// What a run left behind: its output, and a preview's smoothed values.
 struct Outcome {
     std::vector<uint8_t> display;
-    std::vector<int16_t> workA, workB;
-    int dirty;
+    std::vector<int16_t> smoothed;
 
-    bool operator==(const Outcome& other) const {
-        return display == other.display && workA == other.workA && workB == other.workB && dirty == other.dirty;
-    }
+    bool operator==(const Outcome& other) const { return display == other.display && smoothed == other.smoothed; }
 };
 
 class Engines {
@@ -76,11 +75,17 @@ public:
           kernel_(std::make_unique<KernelTable>()) {}
 
     Outcome plain() {
-        return run([this](int pass, int32_t first, int32_t end) {
-            for (int32_t y = first; y < end; ++y)
+        Outcome outcome = start();
+        std::vector<int16_t> workA(outcome.smoothed.size());
+        std::vector<int16_t> workB(outcome.smoothed.size());
+        const PlainWork work = {workA.data(), workB.data()};
+        for (int pass = 0; pass < smoothingPassCount; ++pass)
+            for (int32_t y = 0; y < c_.height; ++y)
                 for (int32_t x = 0; x < c_.width; ++x)
-                    processPixel(run_, pass, y, x);
-        });
+                    processPixel(run_, work, pass, y, x);
+        if (c_.dialog)
+            outcome.smoothed = workB;
+        return outcome;
     }
 
     // Without a thread count the run has no EngineThreads: the caller's thread alone.
@@ -88,56 +93,61 @@ public:
         std::optional<EngineThreads> threads;
         if (c_.threads > 0)
             run_.threads = &threads.emplace(c_.threads);
-        run_.kernelLevel = level_;
-        Outcome outcome = run([this](int pass, int32_t first, int32_t end) { processRows(run_, pass, first, end); });
+        Outcome outcome = rowsWithThreads();
         run_.threads = nullptr;
         return outcome;
     }
 
     // As the dialog runs them, with one set of threads for every run: a run
-    // smooths another image up to the end of its first smoothing pass and is
-    // abandoned, and the next starts over on this one in the same buffers.
+    // smooths another image part way and is abandoned, and the next starts
+    // over on this one in the same buffers.
     Outcome rowsAfterAnAbandonedRun() {
         EngineThreads threads(c_.threads);
         run_.threads = &threads;
+        Outcome outcome = start();
+        const TestImage other =
+            makeImage(Pattern::noise, c_.imageWidth, c_.imageHeight, c_.planes, c_.padding, c_.seed + 7);
+        run_.source = other.bytes.data();
         run_.kernelLevel = level_;
-        const TestImage other = makeImage(Pattern::noise, c_.imageWidth, c_.imageHeight, c_.planes, c_.padding,
-                                          c_.seed + 7);
-        bool abandoned = false;
-        const auto rows = [this](int pass, int32_t first, int32_t end) { processRows(run_, pass, first, end); };
-        Outcome outcome = run([&](int pass, int32_t first, int32_t end) {
-            if (pass == 0 && first == 0 && !abandoned) {
-                run_.source = other.bytes.data();
-                inChunks(0, rows);
-                inChunks(1, rows);
-                abandoned = true;
-                run_.source = image_.bytes.data();
-                kernel_->dirty = 1;
-            }
-            processRows(run_, pass, first, end);
-        });
+        const BandLayout layout = bandLayoutOf(run_, c_.chunkRows);
+        std::vector<int16_t> rows(layout.values);
+        BandSteps steps;
+        // cut short after the first smoothing pass
+        steps.progressed = [&](int64_t done) { return done < 2 * c_.height; };
+        const bool finished = smoothPasses(run_, layout, rows.data(), outcome.smoothed.data(), steps);
+        EXPECT_FALSE(finished) << "the first run was not cut short";
+        run_.source = image_.bytes.data();
+        outcome = rowsWithThreads(std::move(outcome));
         run_.threads = nullptr;
         return outcome;
     }
 
 private:
-    // One pass over the region, a chunk of rows at a time.
-    template <typename Rows>
-    void inChunks(int pass, const Rows& rows) {
-        for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
-            rows(pass, first, std::min(first + c_.chunkRows, c_.height));
-    }
-
-    template <typename Rows>
-    Outcome run(const Rows& rows) {
+    // A fresh outcome and the run placed into it.
+    Outcome start() {
         Outcome outcome;
         outcome.display.assign(displayBytes + 4096, untouchedOutput);
-        outcome.workA.assign(size_t(c_.width) * c_.height * 3, untouchedWork);
-        outcome.workB = outcome.workA;
+        outcome.smoothed.assign(size_t(c_.width) * c_.height * 3, untouchedWork);
         place(outcome);
-        for (int pass = 0; pass < smoothingPassCount; ++pass)
-            inChunks(pass, rows);
-        outcome.dirty = kernel_->dirty;
+        return outcome;
+    }
+
+    Outcome rowsWithThreads() { return rowsWithThreads(start()); }
+
+    // The final run streamed in bands of chunkRows; the preview smoothed
+    // whole, then stored chunkRows rows at a time.
+    Outcome rowsWithThreads(Outcome outcome) {
+        run_.kernelLevel = level_;
+        const BandLayout layout = bandLayoutOf(run_, c_.chunkRows);
+        std::vector<int16_t> rows(layout.values);
+        if (!c_.dialog) {
+            EXPECT_TRUE(streamPasses(run_, layout, rows.data(), BandSteps()));
+            outcome.smoothed.assign(outcome.smoothed.size(), untouchedWork);
+            return outcome;
+        }
+        EXPECT_TRUE(smoothPasses(run_, layout, rows.data(), outcome.smoothed.data(), BandSteps()));
+        for (int32_t first = 0; first < c_.height; first += c_.chunkRows)
+            storeRows(run_, outcome.smoothed.data(), 0, first, std::min(first + c_.chunkRows, c_.height));
         return outcome;
     }
 
@@ -157,12 +167,8 @@ private:
         run_.zoom = c_.zoom;
         run_.displayOffsetX = c_.displayOffsetX;
         run_.displayOffsetY = c_.displayOffsetY;
-        run_.sourceOnly = c_.dialog && !c_.previewOn;
-        run_.workA = outcome.workA.data();
-        run_.workB = outcome.workB.data();
         run_.kernel = kernel_.get();
         kernel_->prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
-        kernel_->dirty = 1;
     }
 
     Case c_;
@@ -193,7 +199,6 @@ Case drawCase(std::mt19937& random, int radius) {
     c.radius = radius;
     c.masked = random() % 2;
     c.dialog = random() % 3 != 0;
-    c.previewOn = !c.dialog || random() % 4 != 0;
     c.zoom = c.dialog && random() % 2 ? 200 : 100;
     c.displayOffsetX = c.zoom == 200 ? int(random() % 9) : 0;
     c.displayOffsetY = c.zoom == 200 ? int(random() % 9) : 0;
@@ -225,8 +230,7 @@ TEST_P(RowEngine, MatchesThePlainEngineOnRandomRegionsOfEveryRadius) {
 
 // Regions large enough for the work to be shared among threads.
 TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
-    const Case base = {330, 90, 3, 0, 300, 80, 17, 6, 100, false, 100, 0, 0, false, true, 31, 2,
-                       Pattern::edges, 5};
+    const Case base = {330, 90, 3, 0, 300, 80, 17, 6, 100, false, 100, 0, 0, false, 31, 2, Pattern::edges, 5};
     std::vector<Case> cases = {base};
     Case masked = base;
     masked.masked = true;
@@ -254,7 +258,7 @@ TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
 // The rows a window holds are never taken for another run's, even where the
 // buffer is the same and a thread's band lies within reach of the top.
 TEST_P(RowEngine, MatchesThePlainEngineAfterAnAbandonedRun) {
-    Case c = {330, 90, 3, 0, 300, 8, 17, 6, 100, false, 100, 0, 0, true, true, 16, 2, Pattern::edges, 5};
+    Case c = {330, 90, 3, 0, 300, 8, 17, 6, 100, false, 100, 0, 0, true, 16, 2, Pattern::edges, 5};
     for (int threads : {2, 3}) {
         c.threads = threads;
         SCOPED_TRACE(c.describe());
@@ -269,7 +273,7 @@ TEST_P(RowEngine, MatchesThePlainEngineAfterAnAbandonedRun) {
 TEST_P(RowEngine, MatchesThePlainEngineWhateverTheHostsX87Precision) {
     if (!haveX87)
         GTEST_SKIP() << "no x87 unit on this processor";
-    Case c = {120, 70, 3, 0, 120, 70, 0, 0, 40, true, 100, 0, 0, false, true, 16, 2, Pattern::noise, 9};
+    Case c = {120, 70, 3, 0, 120, 70, 0, 0, 40, true, 100, 0, 0, false, 16, 2, Pattern::noise, 9};
     for (int radius : {0, 40, 100}) {
         c.radius = radius;
         SCOPED_TRACE(c.describe());

@@ -3,7 +3,6 @@
 // at a corner, each worked from the operator's formulas.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -31,19 +30,15 @@ struct WorkFixture {
 };
 
 // The operator's result holds `value` on every channel.
-void expectEveryChannel(const std::optional<WorkPixel>& result, int value) {
-    ASSERT_TRUE(result.has_value());
+void expectEveryChannel(const WorkPixel& result, int value) {
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(result->channel[c], value) << "channel " << c;
+        EXPECT_EQ(result.channel[c], value) << "channel " << c;
 }
 
 class SmoothPixel : public ::testing::Test {
 protected:
     // Radius 0: rings 1 and 2 weigh (420, 563) and (227, 76).
-    void SetUp() override {
-        table.prepare(kernelKeyOf(0, 0), 9, 9);
-        table.dirty = 1;
-    }
+    void SetUp() override { table.prepare(kernelKeyOf(0, 0), 9, 9); }
 };
 
 TEST_F(SmoothPixel, LiftsALoneDarkPixelFullyToTheLineMean) {
@@ -87,9 +82,8 @@ TEST_F(SmoothPixel, BlendsTheLineMeansAndDampsOnlyADarkening) {
         WorkFixture fixture(9, 9, c.background);
         fixture.set(4, 4, c.centre);
         const auto result = smoothPixel(table, 4, 4, fixture.values.data());
-        ASSERT_TRUE(result.has_value());
         for (int ch = 0; ch < 3; ++ch)
-            EXPECT_EQ(result->channel[ch], c.expected) << "channel " << ch;
+            EXPECT_EQ(result.channel[ch], c.expected) << "channel " << ch;
     }
 }
 
@@ -136,17 +130,10 @@ TEST_F(SmoothPixel, LeavesAUniformRegionAlone) {
     for (int y : {0, 4, 8}) {
         for (int x : {0, 4, 8}) {
             const auto result = smoothPixel(table, y, x, fixture.values.data());
-            ASSERT_TRUE(result.has_value());
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(result->channel[c], 2345) << "at " << y << "," << x;
+                EXPECT_EQ(result.channel[c], 2345) << "at " << y << "," << x;
         }
     }
-}
-
-TEST_F(SmoothPixel, GivesNoResultWhileTheTableIsClean) {
-    WorkFixture fixture(9, 9, 100);
-    table.dirty = 0;
-    EXPECT_FALSE(smoothPixel(table, 4, 4, fixture.values.data()).has_value());
 }
 
 TEST(SmoothPixelRange, StaysInRangeAtTheCornersOfHarshImages) {
@@ -154,17 +141,15 @@ TEST(SmoothPixelRange, StaysInRangeAtTheCornersOfHarshImages) {
     for (int size : {1, 2, 3, 5}) {
         for (int radius : {0, 100, 127}) {
             table.prepare(kernelKeyOf(radius, 0), size, size);
-            table.dirty = 1;
             WorkFixture fixture(size, size, 0);
             for (int16_t& value : fixture.values)
                 value = random() % 2 ? 4080 : 0;
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
                     const auto result = smoothPixel(table, y, x, fixture.values.data());
-                    ASSERT_TRUE(result.has_value());
                     for (int c = 0; c < 3; ++c) {
-                        EXPECT_GE(result->channel[c], 0);
-                        EXPECT_LE(result->channel[c], 4080);
+                        EXPECT_GE(result.channel[c], 0);
+                        EXPECT_LE(result.channel[c], 4080);
                     }
                 }
             }

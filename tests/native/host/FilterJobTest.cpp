@@ -19,7 +19,6 @@ TEST(FilterJob, StartsWithZeroValuesAndAnUnmatchableLastRun) {
         ASSERT_EQ(job->parameterValues[index], 0) << "parameter " << index;
     EXPECT_EQ(job->historyPosition, 0);
     EXPECT_EQ(job->historyNewest, 0);
-    EXPECT_EQ(job->passCount, 1);
     for (int i = 0; i < parameterBlockSize; ++i)
         ASSERT_EQ(job->lastRunBlock[i], 0xFF) << "byte " << i;
     job->detach();
@@ -46,8 +45,8 @@ TEST(PlugInContext, StartsWithTheFactoryPresetWhateverWasInMemory) {
     // a context built where an earlier one left other settings
     alignas(PlugInContext) unsigned char storage[sizeof(PlugInContext)];
     std::memset(storage, 0x5C, sizeof storage);
-    PlugInContext* context = new (storage) PlugInContext(nullptr, productRegistryKey, productBlockId,
-                                                         productBlockTag, ParameterLayout, parameterBlockSize);
+    PlugInContext* context = new (storage) PlugInContext(nullptr, productRegistryKey, productBlockId, productBlockTag,
+                                                         ParameterLayout, parameterBlockSize);
     EXPECT_EQ(std::memcmp(context->block, defaultParameterBlock, parameterBlockSize), 0);
     EXPECT_TRUE(isValidBlock(*context, context->block));
     for (int i = parameterBlockSize; i < blockBufferSize; ++i)

@@ -85,8 +85,8 @@ TEST(StartSelector, RefusesFewerThanThreePlanesAndSetsNothing) {
 // A host image and buffers for the continue selector.
 struct HostImage {
     HostImage(int width, int height, int planes, bool withMask)
-        : record(recordFor(width, height, planes, withMask ? filterCaseFlatImageWithSelection
-                                                           : filterCaseFlatImageNoSelection)),
+        : record(recordFor(width, height, planes,
+                           withMask ? filterCaseFlatImageWithSelection : filterCaseFlatImageNoSelection)),
           input(static_cast<size_t>(width) * height * planes, 100),
           output(input.size(), 0),
           mask(static_cast<size_t>(width) * height, 255) {
@@ -112,9 +112,9 @@ struct StepLog {
     int16_t dialogAnswer = resultSuccess;
     int16_t finalAnswer = resultSuccess;
     int contextPlanes = 0;
-    int passCount = 0;
     int presetOffset = 0;
-    bool buffersPresent = false;
+    // values of room for the preview's smoothed region
+    size_t previewValues = 0;
     bool jobIsCurrent = false;
     int imageWidth = 0;
     int imageHeight = 0;
@@ -125,8 +125,8 @@ int16_t loggingDialog(PlugInContext& context) {
     ++stepLog.dialogCalls;
     stepLog.contextPlanes = context.planes;
     stepLog.presetOffset = context.defaultPresetOffset;
-    stepLog.passCount = context.job ? context.job->passCount : 0;
-    stepLog.buffersPresent = context.job && context.job->engine.workA && context.job->engine.workB;
+    const EngineState* engine = context.job ? &context.job->engine : nullptr;
+    stepLog.previewValues = engine && engine->previewValues ? engine->previewValueCount : 0;
     stepLog.jobIsCurrent = context.job && context.job->context == &context;
     stepLog.imageWidth = context.imageWidth;
     stepLog.imageHeight = context.imageHeight;
@@ -177,9 +177,8 @@ TEST_F(ContinueSelector, ApplyRunsTheFinalRunAndEmptiesTheRectangles) {
     EXPECT_EQ(stepLog.dialogCalls, 1);
     EXPECT_EQ(stepLog.finalCalls, 1);
     EXPECT_EQ(stepLog.contextPlanes, 3);
-    EXPECT_EQ(stepLog.passCount, 6);
     EXPECT_EQ(stepLog.presetOffset, 1);
-    EXPECT_TRUE(stepLog.buffersPresent);
+    EXPECT_EQ(stepLog.previewValues, 64u * 48 * 3);
     EXPECT_TRUE(stepLog.jobIsCurrent);
     const HostRect empty = {0, 0, 0, 0};
     EXPECT_EQ(std::memcmp(&image.record.inRect, &empty, sizeof empty), 0);
@@ -187,8 +186,8 @@ TEST_F(ContinueSelector, ApplyRunsTheFinalRunAndEmptiesTheRectangles) {
     EXPECT_EQ(std::memcmp(&image.record.maskRect, &empty, sizeof empty), 0);
     EXPECT_EQ(stepLog.imageWidth, 64);
     EXPECT_EQ(stepLog.imageHeight, 48);
-    // everything of the call is gone again: the job and both working buffers
-    EXPECT_EQ(allocationLog.calls, 3);
+    // everything of the call is gone again: the job and the preview's room
+    EXPECT_EQ(allocationLog.calls, 2);
     EXPECT_EQ(allocationLog.live, 0);
 }
 
@@ -265,13 +264,14 @@ TEST_F(ContinueSelector, ASelectionFlagWithoutMaskIsFineWhenNoSelectionIsClaimed
 }
 
 TEST_F(ContinueSelector, EachFailedAllocationIsOutOfMemoryWithoutALeak) {
-    // the job, then the two working buffers
-    for (int failAt = 0; failAt < 3; ++failAt) {
+    // the job, then the preview's room
+    for (int failAt = 0; failAt < 2; ++failAt) {
         stepLog = StepLog{};
         allocationLog = AllocationLog{};
         allocationLog.failAt = failAt;
         HostImage image(32, 32, 3, false);
-        EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultMemoryFull) << "allocation " << failAt;
+        EXPECT_EQ(continueFilter(image.record, image.request, loggingSteps), resultMemoryFull)
+            << "allocation " << failAt;
         EXPECT_EQ(stepLog.dialogCalls, 0);
         EXPECT_EQ(allocationLog.live, 0) << "allocation " << failAt;
     }

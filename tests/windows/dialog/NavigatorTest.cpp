@@ -16,11 +16,11 @@ protected:
         nav = session->navigator;
     }
     struct View {
-        int changed, originX, originY, extraX, extraY;
+        int originX, originY, extraX, extraY;
     };
     View view(int zoom) {
-        View v = {0, -1, -1, -1, -1};
-        nav->viewOrigin(zoom, v.changed, v.originX, v.originY, v.extraX, v.extraY);
+        View v = {-1, -1, -1, -1};
+        nav->viewOrigin(zoom, v.originX, v.originY, v.extraX, v.extraY);
         return v;
     }
     Navigator* nav = nullptr;
@@ -31,8 +31,8 @@ TEST_F(NavigatorTest, ValuePacksTheFramePositionInNineBitsEach) {
     struct Case {
         int x, y, value;
     };
-    for (Case c : {Case{2, 2, 1026}, Case{0, 0, 0}, Case{511, 0, 511}, Case{0, 511, 511 << 9},
-                   Case{511, 511, 0x3FFFF}}) {
+    for (Case c :
+         {Case{2, 2, 1026}, Case{0, 0, 0}, Case{511, 0, 511}, Case{0, 511, 511 << 9}, Case{511, 511, 0x3FFFF}}) {
         nav->frameX = c.x;
         nav->frameY = c.y;
         EXPECT_EQ(nav->getValue(), c.value);
@@ -56,16 +56,13 @@ TEST_F(NavigatorTest, FramesAndOriginOfThe1200By800Example) {
     ASSERT_EQ(nav->getValue(), 1026) << "the factory preset puts the frame at (2, 2)";
 
     const View first = view(100);
-    EXPECT_EQ(first.changed, 1) << "the first view always counts as a move";
     EXPECT_EQ(first.originX, 0) << "the frame's first position shows the first column";
     EXPECT_EQ(first.originY, 0);
     EXPECT_EQ(first.extraX, 0);
-    EXPECT_EQ(view(100).changed, 0) << "same frame, same zoom: changed is left alone";
 
     const View enlarged = view(200);
     EXPECT_EQ(nav->frameWidth, 50);
     EXPECT_EQ(nav->frameHeight, 49);
-    EXPECT_EQ(enlarged.changed, 0) << "the frame did not move";
     EXPECT_EQ(enlarged.originX, 0);
 }
 
@@ -74,7 +71,6 @@ TEST_F(NavigatorTest, SmallFrameTravelsBeyondTheFullSizeRangeAsADisplayShift) {
     view(200);
     nav->setValue((60 << 9) | 148);
     const View beyond = view(200);
-    EXPECT_EQ(beyond.changed, 1);
     EXPECT_EQ(beyond.originX, 600) << "the travel is limited to the image";
     EXPECT_EQ(beyond.originY, 200);
     EXPECT_EQ(beyond.extraX, 600) << "the frame's last position shifts the display to the image's end";
@@ -104,8 +100,7 @@ TEST_F(NavigatorTest, FrameInACornerShowsThatCornerOfTheImage) {
             struct Corner {
                 int frameX, frameY, originX, originY, extraX, extraY;
             };
-            for (Corner c : {Corner{2, 2, 0, 0, 0, 0},
-                             Corner{lastX, 2, s.width - visibleX, 0, shiftX, 0},
+            for (Corner c : {Corner{2, 2, 0, 0, 0, 0}, Corner{lastX, 2, s.width - visibleX, 0, shiftX, 0},
                              Corner{2, lastY, 0, s.height - visibleY, 0, shiftY},
                              Corner{lastX, lastY, s.width - visibleX, s.height - visibleY, shiftX, shiftY}}) {
                 nav->setValue((c.frameY << 9) | c.frameX);

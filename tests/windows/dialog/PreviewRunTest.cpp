@@ -6,8 +6,9 @@
 #include "DialogTest.h"
 #include "ReferenceRun.h"
 #include "plugin/dialog/DialogLinks.h"
+#include "plugin/dialog/PreviewCache.h"
 #include "plugin/dialog/PreviewRun.h"
-#include "plugin/host/JobPasses.h"
+#include "plugin/host/JobRun.h"
 #include "plugin/host/RunFilter.h"
 
 namespace {
@@ -25,8 +26,8 @@ protected:
     }
     // The engine's output for the region the last run placed, with the settings in force.
     std::vector<uint8_t> expected() {
-        return referenceRun(session->image, session->job->engine.originX, session->job->engine.originY, session->job->regionWidth,
-                            session->job->regionHeight, session->context->block);
+        return referenceRun(session->image, session->job->engine.originX, session->job->engine.originY,
+                            session->job->regionWidth, session->job->regionHeight, session->context->block);
     }
     // Whether the display buffer, still as the engine wrote it, holds ref at zoom.
     bool rawDisplayHolds(const std::vector<uint8_t>& ref, int zoom) {
@@ -157,14 +158,68 @@ TEST_F(PreviewRunTest, MovingAwayAndBackRedrawsTheShownSettingWithoutRecordingIt
     paintNow();
     const std::vector<uint8_t> shown = expected();
     dragRadiusTo(15);
-    // four looks at the queue per pass: the 21st is the store pass's first
-    for (int i = 0; i < 20; ++i)
+    // the region is one band: at radius 15 (a reach of 2 rows) the smoothing
+    // looks at the queue after five steps and then four, the store after
+    // every 16 rows: the 10th look is the store's first
+    for (int i = 0; i < 9; ++i)
         postMouse(WM_MOUSEMOVE, grooveLeft + 15, grooveY, MK_LBUTTON);
     postMouse(WM_MOUSEMOVE, grooveLeft + 10, grooveY, MK_LBUTTON);
     EXPECT_EQ(runFilter(*session->job), resultSuccess);
     EXPECT_EQ(session->radiusSlider->value, 10);
     EXPECT_EQ(session->job->historyNewest, 1);
     EXPECT_TRUE(screenBufferHolds(shown));
+}
+
+// The dialog's cache holds the smoothed region: a run that shows the same
+// settings and region again only stores it; a new radius, region or zoom
+// smooths again.
+TEST_F(PreviewRunTest, SmoothsOnlyWhenTheSettingsOrRegionChange) {
+    openAt(noisyImage(640, 620, 3), 10);
+    const PreviewCache& cache = session->link.previewCache;
+    const auto run = [&] { ASSERT_EQ(runFilter(*session->job), resultSuccess); };
+    run();
+    EXPECT_EQ(cache.smoothings(), 1);
+    const std::vector<uint8_t> first = expected();
+
+    // switched off and on again: the second run shows the kept result
+    session->previewCheck->setValue(0);
+    session->job->engine.previewResetPending = 0;
+    run();
+    session->job->engine.previewResetPending = 1;
+    std::memset(session->previewArea->displayPixels, 0, static_cast<size_t>(display) * display * 3);
+    run();
+    EXPECT_EQ(cache.smoothings(), 1) << "the repaints smoothed again";
+    EXPECT_TRUE(rawDisplayHolds(first, 100));
+
+    struct Change {
+        const char* what;
+        void (*make)(PreviewSession&);
+    };
+    const Change changes[] = {
+        {"radius", [](PreviewSession& s) { s.radiusSlider->setValue(12); }},
+        {"zoom 200",
+         [](PreviewSession& s) {
+             s.zoom200Check->setValue(2);
+             s.zoom100Check->setValue(0);
+         }},
+        {"zoom 100",
+         [](PreviewSession& s) {
+             s.zoom200Check->setValue(0);
+             s.zoom100Check->setValue(2);
+         }},
+        {"navigator", [](PreviewSession& s) { s.navigator->setValue((100 << 9) | 100); }},
+    };
+    int32_t smoothings = cache.smoothings();
+    for (const Change& change : changes) {
+        change.make(*session);
+        run();
+        EXPECT_EQ(cache.smoothings(), ++smoothings) << change.what;
+        // at 200% this region is wider than the display, whose edges hold the
+        // last of many pixels: the pixels at 200% are held to the engine above
+        if (session->job->engine.zoom == 100) {
+            EXPECT_TRUE(rawDisplayHolds(expected(), 100)) << change.what;
+        }
+    }
 }
 
 // A control after the preview area, as a later dialog might add one: it
@@ -237,14 +292,12 @@ TEST_F(PreviewRunTest, RegionForSmallAndLargeImages) {
         int regionWidth, regionHeight, columns, rows, originX, originY;
     };
     for (Case c : {Case{400, 300, 100, 400, 300, 400, 300, 0, 0}, Case{400, 300, 200, 400, 300, 600, 600, 0, 0},
-                   Case{5000, 3000, 100, 600, 600, 600, 600, 0, 0},
-                   Case{5000, 3000, 200, 600, 600, 600, 600, 0, 0}}) {
+                   Case{5000, 3000, 100, 600, 600, 600, 600, 0, 0}, Case{5000, 3000, 200, 600, 600, 600, 600, 0, 0}}) {
         // only the size: the region is placed, nothing is run; the frame at
         // its first position shows the image's first column and row
         openDialog(TestImage{c.width, c.height, 3, {}, {}});
         session->navigator->setValue(1026);
         session->job->engine.zoom = c.zoom;
-        kernelTable.dirty = 0;
         session->link.placeRegion(*session->job);
         EXPECT_EQ(session->job->regionWidth, c.regionWidth) << c.width << " at " << c.zoom;
         EXPECT_EQ(session->job->regionHeight, c.regionHeight);
@@ -252,7 +305,6 @@ TEST_F(PreviewRunTest, RegionForSmallAndLargeImages) {
         EXPECT_EQ(session->previewArea->rows, c.rows);
         EXPECT_EQ(session->job->engine.originX, c.originX);
         EXPECT_EQ(session->job->engine.originY, c.originY);
-        EXPECT_EQ(kernelTable.dirty, 1) << "the first view marks the kernel dirty";
         session.reset();
     }
 }

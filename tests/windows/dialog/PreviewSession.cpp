@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "plugin/dialog/DialogLinks.h"
-#include "plugin/engine/SmoothingPass.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 #include "skin/Drawing.h"
@@ -43,7 +42,8 @@ TestImage noisyImage(int width, int height, int planes) {
             const int dx = x - width / 2, dy = y - height / 2;
             const int disc = (dx * dx + dy * dy) * 9 < width * width ? 90 : 0;
             for (int c = 0; c < 3; ++c) {
-                const int v = 40 + (x * 120) / width + (c * y * 60) / height + disc + static_cast<int>(nextNoise(state) % 41) - 20;
+                const int v = 40 + (x * 120) / width + (c * y * 60) / height + disc +
+                              static_cast<int>(nextNoise(state) % 41) - 20;
                 p[c] = static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
             }
             if (planes > 3)
@@ -74,15 +74,12 @@ PreviewSession::PreviewSession(const TestImage& source)
     context->imageWidth = image.width;
     context->imageHeight = image.height;
     job = new FilterJob(context);
-    job->passCount = smoothingPassCount;
 
     // an image without pixels has only its size: enough to place a region
     if (!image.pixels.empty()) {
-        const size_t workValues = static_cast<size_t>(image.width) * image.height * 3;
-        workA.assign(workValues, 0);
-        workB.assign(workValues, 0);
-        job->engine.workA = workA.data();
-        job->engine.workB = workB.data();
+        previewValues.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
+        job->engine.previewValues = previewValues.data();
+        job->engine.previewValueCount = previewValues.size();
     }
 }
 

@@ -1,5 +1,5 @@
 // A filter dialog for tests: an image handed over as a host would, the
-// context, job and working buffers of one continue call, and a dialog built
+// context, job and preview room of one continue call, and a dialog built
 // from a template with the filter dialog's controls, made from its layout
 // table as the filter dialog makes them.
 #pragma once
@@ -51,7 +51,7 @@ public:
     std::vector<uint8_t> output;
     PlugInContext* context = nullptr;
     FilterJob* job = nullptr;
-    std::vector<int16_t> workA, workB;
+    std::vector<int16_t> previewValues;
     MainDialogControls controls;
     FrameDialogLink link;
     HWND dialog = nullptr;

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <memory>
 
-#include "plugin/engine/SmoothingPass.h"
-#include "plugin/host/JobPasses.h"
 #include "plugin/host/RunFilter.h"
 #include "plugin/settings/ParameterBlock.h"
 
@@ -50,16 +48,9 @@ std::vector<uint8_t> referenceRun(const TestImage& image, int originX, int origi
     context.planes = part.planes;
     std::memcpy(context.block, block, blockBufferSize);
     auto job = std::make_unique<FilterJob>(&context);
-    job->passCount = smoothingPassCount;
 
-    // a context without a dialog runs as the final run does; the preview's
-    // kernel stays as it was
-    const auto savedKernel = std::make_unique<KernelTable>(kernelTable);
-    std::vector<int16_t> workA(static_cast<size_t>(width) * height * 3), workB(workA.size());
-    job->engine.workA = workA.data();
-    job->engine.workB = workB.data();
+    // a context without a dialog runs as the final run does
     runFilter(*job);
     job->detach();
-    kernelTable = *savedKernel;
     return result;
 }

@@ -1,12 +1,14 @@
-#include "JobPasses.h"
+#include "JobRun.h"
 
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 
-KernelTable kernelTable;
-
 bool previewIsOff(const FilterJob& job) {
     return job.context && job.context->dialog && job.parameterValues[parameterPreview] == 0;
+}
+
+KernelKey kernelKeyOf(const FilterJob& job) {
+    return kernelKeyOf(job.parameterValues[parameterRadius], job.parameterValues[parameterDetail]);
 }
 
 SmoothingRun smoothingRunOf(const FilterJob& job) {
@@ -26,15 +28,6 @@ SmoothingRun smoothingRunOf(const FilterJob& job) {
     run.zoom = engine.zoom;
     run.displayOffsetX = engine.displayOffsetX;
     run.displayOffsetY = engine.displayOffsetY;
-    // with the preview switched off the display shows the source
-    run.sourceOnly = previewIsOff(job);
-    run.workA = engine.workA;
-    run.workB = engine.workB;
-    run.kernel = &kernelTable;
     run.threads = engine.threads;
     return run;
-}
-
-void processRows(FilterJob& job, int32_t firstRow, int32_t endRow) {
-    processRows(smoothingRunOf(job), job.pass, firstRow, endRow);
 }

@@ -1,0 +1,77 @@
+#include "PreviewCache.h"
+
+#include <exception>
+#include <new>
+
+#include "plugin/engine/BandPipeline.h"
+#include "plugin/engine/SmoothingRun.h"
+#include "plugin/host/Memory.h"
+
+bool PreviewKey::operator==(const PreviewKey& other) const {
+    return source == other.source && sourceRowBytes == other.sourceRowBytes && planes == other.planes &&
+           kernel.radiusTerm == other.kernel.radiusTerm && kernel.detailTerm == other.kernel.detailTerm &&
+           originX == other.originX && originY == other.originY && width == other.width && height == other.height &&
+           zoom == other.zoom;
+}
+
+PreviewKey previewKeyOf(const SmoothingRun& run, KernelKey kernel) {
+    PreviewKey key;
+    key.source = run.source;
+    key.sourceRowBytes = run.sourceRowBytes;
+    key.planes = run.planes;
+    key.kernel = kernel;
+    key.originX = run.originX;
+    key.originY = run.originY;
+    key.width = run.width;
+    key.height = run.height;
+    key.zoom = run.zoom;
+    return key;
+}
+
+PreviewCache::PreviewCache() = default;
+PreviewCache::~PreviewCache() = default;
+
+PreviewFill PreviewCache::fill(const SmoothingRun& run, KernelKey kernel, PreviewRoom room, const MemoryHooks& memory,
+                               const BandSteps& steps) {
+    const PreviewKey key = previewKeyOf(run, kernel);
+    if (holding_ && key == key_ && room.values == room_.values)
+        return PreviewFill::held;
+    // from here until the smoothing ends the room holds no whole result
+    holding_ = false;
+    room_ = room;
+    key_ = key;
+    const size_t needed = static_cast<size_t>(run.width > 0 ? run.width : 0) * (run.height > 0 ? run.height : 0) * 3;
+    if (!room.values || needed > room.valueCount)
+        return PreviewFill::outOfMemory;
+    if (!kernel_)
+        kernel_.reset(new (std::nothrow) KernelTable);
+    if (!kernel_)
+        return PreviewFill::outOfMemory;
+    kernel_->prepare(kernel, run.width, run.height);
+    const PreviewFill outcome = smooth(run, memory, steps);
+    holding_ = outcome == PreviewFill::smoothed;
+    return outcome;
+}
+
+PreviewFill PreviewCache::smooth(const SmoothingRun& run, const MemoryHooks& memory, const BandSteps& steps) {
+    SmoothingRun smoothing = run;
+    smoothing.kernel = kernel_.get();
+    PreviewFill outcome = PreviewFill::outOfMemory;
+    int16_t* rows = nullptr;
+    try {
+        const BandLayout layout = bandLayoutOf(smoothing);
+        rows = layout.values > 0 ? static_cast<int16_t*>(allocateMemory(memory, layout.values * sizeof(int16_t)))
+                                 : nullptr;
+        if (rows) {
+            ++smoothings_;
+            const bool finished = smoothPasses(smoothing, layout, rows, room_.values, steps);
+            outcome = finished ? PreviewFill::smoothed : PreviewFill::stopped;
+        }
+    } catch (const std::exception&) {
+        // the plan, the threads' windows or the threads could not be had;
+        // nothing may be thrown to the host
+        outcome = PreviewFill::outOfMemory;
+    }
+    releaseMemory(memory, rows);
+    return outcome;
+}
