@@ -33,7 +33,7 @@ public:
 
 private:
     int16_t* rollingRow(int buffer, int32_t y) const {
-        const size_t slot = static_cast<size_t>(buffer) * layout_.ringRows + rollingSlot(y, layout_.ringRows);
+        const size_t slot = static_cast<size_t>(buffer) * layout_.rowsHeld + rollingSlot(y, layout_.rowsHeld);
         return rows_ + slot * run_.width * 3;
     }
     // How far `pass` may have gone once the fetch has taken in `fetched` rows:
@@ -57,7 +57,7 @@ private:
     int threads_ = 1;
     std::vector<RowScratch> localScratch_;
     std::vector<RowScratch>* scratch_ = nullptr;
-    SmoothingWork work_[smoothingStages] = {};
+    SmoothingPass passes_[smoothingStages] = {};
 };
 
 BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, int16_t* smoothed)
@@ -75,19 +75,19 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
     }
     for (int stage = 0; stage < smoothingStages; ++stage) {
         const bool intoSmoothed = smoothed && stage == smoothingStages - 1;
-        work_[stage] = {&plan,
-                        &rowKernelsFor(run.kernelLevel),
-                        rollingRow(stage, 0),
-                        intoSmoothed ? smoothed : rollingRow(stage + 1, 0),
-                        run.width,
-                        run.height,
-                        layout.ringRows,
-                        intoSmoothed ? 0 : layout.ringRows};
+        passes_[stage] = {&plan,
+                          &rowKernelsFor(run.kernelLevel),
+                          rollingRow(stage, 0),
+                          intoSmoothed ? smoothed : rollingRow(stage + 1, 0),
+                          run.width,
+                          run.height,
+                          layout.rowsHeld,
+                          intoSmoothed ? 0 : layout.rowsHeld};
         // every window's memory is taken before the first pixel is written
         for (int thread = 0; thread < threads_; ++thread) {
             const ColumnStrip strip = helpers_ ? stripOf(run.width, thread, threads_) : ColumnStrip{0, run.width};
             if (strip.first < strip.end)
-                prepareScratch(work_[stage], scratchOf(stage, thread), strip);
+                prepareScratch(passes_[stage], scratchOf(stage, thread), strip);
         }
     }
 }
@@ -140,11 +140,11 @@ void BandRun::fetch(int32_t firstRow, int32_t endRow) {
 }
 
 void BandRun::smooth(int stage, int32_t firstRow, int32_t endRow) {
-    smoothInStrips(helpers_, work_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
+    smoothInStrips(helpers_, passes_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
 }
 
 void BandRun::store(int32_t firstRow, int32_t endRow) {
-    storeRows(run_, rollingRow(rollingBuffers - 1, 0), layout_.ringRows, firstRow, endRow);
+    storeRows(run_, rollingRow(rollingBuffers - 1, 0), layout_.rowsHeld, firstRow, endRow);
 }
 
 }  // namespace
@@ -159,10 +159,10 @@ BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows) {
     BandLayout layout;
     layout.bandRows = bandRows > 0 ? bandRows : bandRowsForWidth(run.width);
     layout.reach = run.kernel->plan().reach;
-    layout.ringRows = layout.bandRows + layout.reach;
-    layout.sourceRows = layout.bandRows + smoothingStages * layout.reach;
-    layout.destinationRows = layout.bandRows;
-    const uint64_t values = static_cast<uint64_t>(rollingBuffers) * layout.ringRows *
+    layout.rowsHeld = layout.bandRows + layout.reach;
+    layout.sourceRowsHeld = layout.bandRows + smoothingStages * layout.reach;
+    layout.destinationRowsHeld = layout.bandRows;
+    const uint64_t values = static_cast<uint64_t>(rollingBuffers) * layout.rowsHeld *
                             static_cast<uint64_t>(run.width > 0 ? run.width : 0) * 3;
     // twice the values in bytes, and the largest object a pointer difference can span
     const uint64_t most = static_cast<uint64_t>(PTRDIFF_MAX) / sizeof(int16_t);

@@ -23,14 +23,14 @@ struct BandLayout {
     int32_t reach = 0;
     // Rows each pass's rolling buffer holds: a band, and the reach for the
     // rows the next pass has yet to take in.
-    int32_t ringRows = 0;
+    int32_t rowsHeld = 0;
     // Working values of all the rolling buffers together.
     size_t values = 0;
     // Rows a rolling source (with its mask) must hold: a row is fetched a band
     // before the store reaches it, and the store reads it again.
-    int32_t sourceRows = 0;
+    int32_t sourceRowsHeld = 0;
     // Rows a rolling destination must hold: one band's store.
-    int32_t destinationRows = 0;
+    int32_t destinationRowsHeld = 0;
 };
 
 // What a streamed run tells its caller as it goes, on the caller's thread.
@@ -58,7 +58,7 @@ int32_t bandRowsForWidth(int32_t width);
 
 // Pushes the run's whole region through the six passes into the destination.
 // `rows` holds layout.values working values. The source and destination may
-// roll (the run's sourceRows and destinationRows), holding at least the
+// roll (the run's sourceRowsHeld and destinationRowsHeld), holding at least the
 // layout's rows. Whether the run went to the end.
 bool streamPasses(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, const BandSteps& steps);
 

@@ -31,7 +31,7 @@ void writePixel(const SmoothingRun& run, int32_t y, int32_t x, const uint8_t val
 
 // The slot of the source's row behind region row y.
 ptrdiff_t sourceSlot(const SmoothingRun& run, int32_t y) {
-    return rollingSlot(y + run.originY, run.sourceRows);
+    return rollingSlot(y + run.originY, run.sourceRowsHeld);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ ptrdiff_t maskRowOffset(const SmoothingRun& run, int32_t y) {
 }
 
 uint8_t* destinationRowAt(const SmoothingRun& run, int32_t y) {
-    return run.destination + static_cast<ptrdiff_t>(rollingSlot(y, run.destinationRows)) * run.destinationRowBytes;
+    return run.destination + static_cast<ptrdiff_t>(rollingSlot(y, run.destinationRowsHeld)) * run.destinationRowBytes;
 }
 
 uint8_t maskByteAt(const SmoothingRun& run, int32_t y, int32_t x) {

@@ -13,17 +13,17 @@
 #include "plugin/engine/SmoothingPlan.h"
 
 // What one smoothing pass reads and writes; shared by every thread of the pass.
-// A rolling buffer holds only fromRows (toRows) rows, row y at slot y % rows;
+// A rolling buffer holds only fromRowsHeld (toRowsHeld) rows, row y at slot y % rows;
 // 0: the buffer holds every row of the region.
-struct SmoothingWork {
+struct SmoothingPass {
     const SmoothingPlan* plan;
     const RowKernels* kernels;
     const int16_t* from;
     int16_t* to;
     int32_t width;
     int32_t height;
-    int32_t fromRows = 0;
-    int32_t toRows = 0;
+    int32_t fromRowsHeld = 0;
+    int32_t toRowsHeld = 0;
 };
 
 // One thread's scratch: a few padded rows and one chunk's errors and choices.
@@ -43,10 +43,10 @@ struct ColumnStrip {
 
 // Makes the scratch ready for a strip of a pass, its memory all taken: the
 // window holds no row yet.
-void prepareScratch(const SmoothingWork& work, RowScratch& scratch, ColumnStrip strip);
+void prepareScratch(const SmoothingPass& pass, RowScratch& scratch, ColumnStrip strip);
 
-// Smooths rows firstRow up to (not including) endRow of `work.from` into
-// `work.to`, in the strip's columns. A pass calls it for each strip with rows
+// Smooths rows firstRow up to (not including) endRow of `pass.from` into
+// `pass.to`, in the strip's columns. A pass calls it for each strip with rows
 // from 0 down, a range at a time: the scratch keeps the rows it holds from
 // the range above.
-void smoothBand(const SmoothingWork& work, RowScratch& scratch, int32_t firstRow, int32_t endRow, ColumnStrip strip);
+void smoothBand(const SmoothingPass& pass, RowScratch& scratch, int32_t firstRow, int32_t endRow, ColumnStrip strip);

@@ -53,7 +53,7 @@ void RowWindow::reset(const WindowShape& shape, SpreadPixels spread) {
 bool RowWindow::has(const WindowShape& shape) const {
     return shape.buffer == shape_.buffer && shape.width == shape_.width && shape.height == shape_.height &&
            shape.reach == shape_.reach && shape.firstColumn == shape_.firstColumn &&
-           shape.endColumn == shape_.endColumn && shape.bufferRows == shape_.bufferRows;
+           shape.endColumn == shape_.endColumn && shape.rowsHeld == shape_.rowsHeld;
 }
 
 WindowPlanes RowWindow::planesAt(int16_t* slot, int32_t x) const {
@@ -62,7 +62,7 @@ WindowPlanes RowWindow::planesAt(int16_t* slot, int32_t x) const {
 }
 
 void RowWindow::loadRow(int32_t row) {
-    const int16_t* pixels = shape_.buffer + static_cast<size_t>(rollingSlot(row, shape_.bufferRows)) * shape_.width * 3;
+    const int16_t* pixels = shape_.buffer + static_cast<size_t>(rollingSlot(row, shape_.rowsHeld)) * shape_.width * 3;
     int16_t* slot = slotOf(row);
     // window column x holds region column start + x, clamped: the padding
     // repeats the nearest pixel of the row

@@ -36,7 +36,7 @@ void spreadPixelsPlainly(const int16_t* source, int32_t count, const WindowPlane
 
 // What a window holds: which buffer, its size, how far samples reach, and
 // the strip of columns firstColumn up to (not including) endColumn. A
-// rolling buffer holds bufferRows rows, row y at slot y % bufferRows; 0: the
+// rolling buffer holds rowsHeld rows, row y at slot y % rowsHeld; 0: the
 // buffer holds every row of the region.
 struct WindowShape {
     const int16_t* buffer;
@@ -45,7 +45,7 @@ struct WindowShape {
     int32_t reach;
     int32_t firstColumn;
     int32_t endColumn;
-    int32_t bufferRows = 0;
+    int32_t rowsHeld = 0;
 };
 
 class RowWindow {

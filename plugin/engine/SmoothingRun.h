@@ -32,8 +32,8 @@ struct SmoothingRun {
     int32_t displayOffsetY = 0;
     // Where the source (with the mask) and the destination roll, the rows
     // each holds: region row y at slot y % rows. 0: every row is held.
-    int32_t sourceRows = 0;
-    int32_t destinationRows = 0;
+    int32_t sourceRowsHeld = 0;
+    int32_t destinationRowsHeld = 0;
     // Bytes of a sample of the source, the mask and the destination: 1, or 2
     // for 16 bits a channel in the machine's byte order (the command-line
     // tool's deep images; an editor hands the plug-in 8-bit images only).

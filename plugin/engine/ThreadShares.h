@@ -10,9 +10,9 @@
 #include "plugin/engine/RowWorkers.h"
 #include "plugin/engine/SmoothingRun.h"
 
-// Below about this many sample reads a pass is done sooner on one thread than
-// by waking the helpers.
-constexpr double threadedWork = 5000;
+// Below about this many samples read a round is done sooner on one thread
+// than by waking the helpers; a fetch or a store counts a pixel as one.
+constexpr double threadedSamples = 5000;
 
 // Rows first up to (not including) end.
 struct RowBand {
@@ -38,9 +38,10 @@ inline ColumnStrip stripOf(int32_t width, int thread, int threads) {
     return {boundary(thread), boundary(thread + 1)};
 }
 
-// The helpers to share `work` sample reads with, or null when one thread does better.
-inline RowWorkers* helpersFor(const SmoothingRun& run, double work) {
-    if (work < threadedWork || !run.threads)
+// The helpers to share a round of `samples` samples read with, or null when
+// one thread does better.
+inline RowWorkers* helpersFor(const SmoothingRun& run, double samples) {
+    if (samples < threadedSamples || !run.threads)
         return nullptr;
     return run.threads->workers();
 }
@@ -61,17 +62,17 @@ inline RowWorkers* smoothingHelpersFor(const SmoothingRun& run, const SmoothingP
 
 // Smooths rows firstRow up to endRow: alone in every column, or each thread
 // t in its strip of columns with scratch[t].
-inline void smoothInStrips(RowWorkers* helpers, const SmoothingWork& work, RowScratch* scratch, int32_t firstRow,
+inline void smoothInStrips(RowWorkers* helpers, const SmoothingPass& pass, RowScratch* scratch, int32_t firstRow,
                            int32_t endRow, int32_t width) {
     if (!helpers) {
-        smoothBand(work, scratch[0], firstRow, endRow, {0, width});
+        smoothBand(pass, scratch[0], firstRow, endRow, {0, width});
         return;
     }
     const int threads = helpers->threadCount();
     helpers->runOnAll([&](int thread) {
         const ColumnStrip strip = stripOf(width, thread, threads);
         if (strip.first < strip.end)
-            smoothBand(work, scratch[thread], firstRow, endRow, strip);
+            smoothBand(pass, scratch[thread], firstRow, endRow, strip);
     });
 }
 

@@ -13,14 +13,14 @@
 namespace {
 
 // Rows held in rolling buffers, in the slots where the engine reads and writes them.
-class RollingRows {
+class RollingBuffer {
 public:
-    RollingRows(int rows, int rowBytes)
+    RollingBuffer(int rows, int rowBytes)
         : rows_(rows), rowBytes_(rowBytes), bytes_(static_cast<size_t>(rows) * rowBytes) {}
 
     uint8_t* row(int y) { return bytes_.data() + static_cast<size_t>(rollingSlot(y, rows_)) * rowBytes_; }
     uint8_t* data() { return bytes_.data(); }
-    int rows() const { return rows_; }
+    int rowsHeld() const { return rows_; }
 
 private:
     int rows_;
@@ -31,8 +31,8 @@ private:
 // What the run's steps do with the files, and which of them failed.
 class FileSteps {
 public:
-    FileSteps(RowReader& image, RowReader* mask, ImageOutput& output, RollingRows& source, RollingRows* maskRows,
-              RollingRows& destination)
+    FileSteps(RowReader& image, RowReader* mask, ImageOutput& output, RollingBuffer& source, RollingBuffer* maskRows,
+              RollingBuffer& destination)
         : image_(image),
           mask_(mask),
           output_(output),
@@ -69,9 +69,9 @@ private:
     RowReader& image_;
     RowReader* mask_;
     ImageOutput& output_;
-    RollingRows& source_;
-    RollingRows* maskRows_;
-    RollingRows& destination_;
+    RollingBuffer& source_;
+    RollingBuffer* maskRows_;
+    RollingBuffer& destination_;
     int32_t read_ = 0;
     StreamOutcome failure_ = StreamOutcome::smoothed;
 };
@@ -106,18 +106,18 @@ StreamOutcome stream(RowReader& image, RowReader* mask, ImageOutput& output, con
     const BandLayout layout = bandLayoutOf(run);
     if (layout.values == 0)
         return StreamOutcome::outOfMemory;
-    std::vector<int16_t> workRows(layout.values);
+    std::vector<int16_t> rollingValues(layout.values);
     // an image shorter than the rolling rows needs no more than its own rows
-    const int sourceRows = std::min(layout.sourceRows, description.height);
-    RollingRows source(sourceRows, description.rowBytes());
-    std::unique_ptr<RollingRows> maskRows =
-        mask ? std::make_unique<RollingRows>(sourceRows, run.maskRowBytes) : nullptr;
-    RollingRows destination(std::min(layout.destinationRows, description.height), run.destinationRowBytes);
+    const int sourceRowsHeld = std::min(layout.sourceRowsHeld, description.height);
+    RollingBuffer source(sourceRowsHeld, description.rowBytes());
+    std::unique_ptr<RollingBuffer> maskRows =
+        mask ? std::make_unique<RollingBuffer>(sourceRowsHeld, run.maskRowBytes) : nullptr;
+    RollingBuffer destination(std::min(layout.destinationRowsHeld, description.height), run.destinationRowBytes);
     run.source = source.data();
-    run.sourceRows = source.rows();
+    run.sourceRowsHeld = source.rowsHeld();
     run.mask = maskRows ? maskRows->data() : nullptr;
     run.destination = destination.data();
-    run.destinationRows = destination.rows();
+    run.destinationRowsHeld = destination.rowsHeld();
 
     FileSteps files(image, mask, output, source, maskRows.get(), destination);
     BandSteps steps;
@@ -128,7 +128,7 @@ StreamOutcome stream(RowReader& image, RowReader* mask, ImageOutput& output, con
             progress(static_cast<int32_t>(rowsDone / smoothingPassCount), description.height);
             return true;
         };
-    if (streamPasses(run, layout, workRows.data(), steps))
+    if (streamPasses(run, layout, rollingValues.data(), steps))
         return StreamOutcome::smoothed;
     return files.failure();
 }

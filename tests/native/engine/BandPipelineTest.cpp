@@ -79,19 +79,19 @@ public:
         output.assign(size_t(outputRowBytes()) * c_.height, untouchedOutput);
         SmoothingRun run = runInto(nullptr);
         const BandLayout layout = layoutFor(run);
-        std::vector<uint8_t> source(size_t(layout.sourceRows) * image_.rowBytes, 0xEE);
-        std::vector<uint8_t> mask(size_t(layout.sourceRows) * mask_.rowBytes, 0xEE);
-        std::vector<uint8_t> destination(size_t(layout.destinationRows) * outputRowBytes(), untouchedOutput);
+        std::vector<uint8_t> source(size_t(layout.sourceRowsHeld) * image_.rowBytes, 0xEE);
+        std::vector<uint8_t> mask(size_t(layout.sourceRowsHeld) * mask_.rowBytes, 0xEE);
+        std::vector<uint8_t> destination(size_t(layout.destinationRowsHeld) * outputRowBytes(), untouchedOutput);
         run.source = source.data();
         run.mask = c_.masked ? mask.data() : nullptr;
-        run.sourceRows = layout.sourceRows;
+        run.sourceRowsHeld = layout.sourceRowsHeld;
         run.destination = destination.data();
-        run.destinationRows = layout.destinationRows;
+        run.destinationRowsHeld = layout.destinationRowsHeld;
         int32_t fetched = 0;
         BandSteps steps;
         steps.fetching = [&](int32_t endRow) {
             for (; fetched < endRow; ++fetched) {
-                const size_t slot = fetched % layout.sourceRows;
+                const size_t slot = fetched % layout.sourceRowsHeld;
                 std::copy_n(image_.pixel(fetched, 0), image_.rowBytes, source.begin() + slot * image_.rowBytes);
                 std::copy_n(mask_.pixel(fetched, 0), mask_.rowBytes, mask.begin() + slot * mask_.rowBytes);
             }
@@ -99,7 +99,7 @@ public:
         };
         steps.stored = [&](int32_t firstRow, int32_t endRow) {
             for (int32_t y = firstRow; y < endRow; ++y)
-                std::copy_n(destination.begin() + size_t(y % layout.destinationRows) * outputRowBytes(),
+                std::copy_n(destination.begin() + size_t(y % layout.destinationRowsHeld) * outputRowBytes(),
                             outputRowBytes(), output.begin() + size_t(y) * outputRowBytes());
             return true;
         };
@@ -266,8 +266,8 @@ TEST(BandPipeline, RowsFollowTheWidthAndReachNotTheHeight) {
     EXPECT_GT(valuesFor(10000, 3000, 100), valuesFor(5000, 3000, 100));
     // five rolling buffers of a band and the reach, three values a pixel
     const BandLayout layout = bandLayoutOf(run, 20);
-    EXPECT_EQ(layout.ringRows, 20 + layout.reach);
-    EXPECT_EQ(layout.values, size_t(5) * layout.ringRows * run.width * 3);
+    EXPECT_EQ(layout.rowsHeld, 20 + layout.reach);
+    EXPECT_EQ(layout.values, size_t(5) * layout.rowsHeld * run.width * 3);
 }
 
 }  // namespace
