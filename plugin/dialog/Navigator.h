@@ -17,7 +17,7 @@ void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height);
 class Navigator : public Control {
 public:
     struct CreateArgs {
-        // The thumbnail's place and size; neither side below minimumThumbnailSide.
+        // The thumbnail's place and size; a side shorter than minimumThumbnailSide grows to it.
         RECT rect = {};
         // The part of the image the preview shows, and the whole image, in pixels.
         int previewWidth = 0, previewHeight = 0;
