@@ -35,15 +35,21 @@ constexpr POINT linkPlace = {300, 20};
 constexpr POINT picturePlace = {6, 6};
 // The picture never posts: it is never enabled.
 constexpr int pictureCommand = 1;
-// left, top, and the width and height the box erases while hidden
-constexpr RECT componentPlace = {290, 100, 200, 14};
+// the area the box erases while hidden
+constexpr RECT componentPlace = {290, 100, 490, 114};
 constexpr LabelOffset componentLabelAt = labelOffset(20, 0);
 // The status line's first place, before it moves under the folder list.
 constexpr RECT firstStatusLine = {0, 0, 100, 20};
 constexpr COLORREF statusTextColour = RGB(255, 255, 255);
 
-RECT at(POINT point) {
-    return RECT{point.x, point.y, point.x, point.y};
+// A button that takes its picture's size, at point.
+BitmapButton* pictureButton(FrameContext* frame, POINT point, uint32_t picture, int command, const char* statusText) {
+    BitmapButton::CreateArgs args;
+    args.rect = RECT{point.x, point.y, point.x, point.y};
+    args.normalId = picture;
+    args.commandId = command;
+    args.statusText = statusText;
+    return new BitmapButton(frame, args);
 }
 
 void createControls(InstallerState& installer) {
@@ -51,20 +57,32 @@ void createControls(InstallerState& installer) {
     Control** slot = installer.controls;
     for (const CornerButton& button : cornerButtons) {
         const POINT place = {installer.width - button.fromRight, installer.height - button.fromBottom};
-        slot[button.slot] =
-            new BitmapButton(frame, at(place), button.picture, button.picture, button.command, button.statusText);
+        slot[button.slot] = pictureButton(frame, place, button.picture, button.command, button.statusText);
     }
     slot[finishSlot]->setVisible(false);
-    slot[linkSlot] =
-        new LinkLabel(frame, at(linkPlace), makerWebAddress, linkCommand, "Visit Oakhurst Plugins Home Page");
-    auto* picture = new BitmapButton(frame, at(picturePlace), pictureBitmap, pictureBitmap, pictureCommand, "");
+
+    LinkLabel::CreateArgs link;
+    link.topLeft = linkPlace;
+    link.text = makerWebAddress;
+    link.commandId = linkCommand;
+    link.statusText = "Visit Oakhurst Plugins Home Page";
+    slot[linkSlot] = new LinkLabel(frame, link);
+
+    BitmapButton* picture = pictureButton(frame, picturePlace, pictureBitmap, pictureCommand, "");
     picture->directDraw = 1;
     picture->enabled = 0;
     picture->visible = 0;
     slot[pictureSlot] = picture;
-    auto* component =
-        new ImageCheckBox(frame, componentPlace, checkStripBitmap, componentLabelAt, "Glissade plug-in", uncheckedFrame,
-                          checkedPressedFrame, "Select to install Glissade filter", componentCommand, "Glissade");
+
+    ImageCheckBox::CreateArgs box;
+    box.rect = componentPlace;
+    box.stripId = checkStripBitmap;
+    box.labelOffset = componentLabelAt;
+    box.label = "Glissade plug-in";
+    box.statusText = "Select to install Glissade filter";
+    box.commandId = componentCommand;
+    box.componentName = "Glissade";
+    auto* component = new ImageCheckBox(frame, box);
     component->setChecked(true);
     slot[firstComponentSlot] = component;
 }

@@ -22,22 +22,22 @@ void dropPicture(SkinBitmap*& bitmap) {
 
 }  // namespace
 
-BitmapButton::BitmapButton(FrameContext* owner, const RECT& placement, uint32_t normalId, uint32_t pressedId,
-                           int command, const char* statusText)
-    : Control(owner, statusText), x(placement.left), y(placement.top), rect(placement) {
-    normalBitmap = loadPicture(frame, normalId);
+BitmapButton::BitmapButton(FrameContext* owner, const CreateArgs& args)
+    : Control(owner, args.statusText), x(args.rect.left), y(args.rect.top), rect(args.rect) {
+    const uint32_t pressedId = args.pressedId ? args.pressedId : args.normalId;
+    normalBitmap = loadPicture(frame, args.normalId);
     pressedBitmap = loadPicture(frame, pressedId);
     if (normalBitmap) {
         rect.right = rect.left + normalBitmap->width;
         rect.bottom = rect.top + normalBitmap->height;
     }
     // the pressed look is the same picture one pixel right and down
-    if (normalId == pressedId) {
+    if (args.normalId == pressedId) {
         rect.right += 1;
         rect.bottom += 1;
         pressOffset = 1;
     }
-    commandId = command;
+    commandId = args.commandId;
 }
 
 BitmapButton::~BitmapButton() {

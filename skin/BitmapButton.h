@@ -11,10 +11,18 @@ enum class PressState { idle, pressed, releasedAfterClick };
 
 class BitmapButton : public Control {
 public:
-    // rect places the button; with a normal picture its size is the picture's
-    // (one pixel more when both ids are equal, for the pressed look).
-    BitmapButton(FrameContext* frame, const RECT& rect, uint32_t normalId, uint32_t pressedId, int commandId,
-                 const char* statusText);
+    struct CreateArgs {
+        // The button's area. With a normal picture only its top-left corner
+        // counts and the size is the picture's.
+        RECT rect = {};
+        uint32_t normalId = 0;
+        // 0: the normal picture one pixel right and down, which adds a pixel
+        // to the button's width and height
+        uint32_t pressedId = 0;
+        int commandId = 0;
+        const char* statusText = nullptr;
+    };
+    BitmapButton(FrameContext* frame, const CreateArgs& args);
     ~BitmapButton() override;
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;

@@ -2,20 +2,21 @@
 
 #include "skin/Drawing.h"
 
-ImageCheckBox::ImageCheckBox(FrameContext* owner, const RECT& placement, uint32_t stripId, LabelOffset offset,
-                             const char* labelText, int initialValue, int highestValue, const char* statusText,
-                             int command, const char* name)
-    : Control(owner, statusText), value(initialValue), minimum(initialValue), maximum(highestValue) {
-    areaRect = RECT{placement.left, placement.top, placement.left + placement.right, placement.top + placement.bottom};
+ImageCheckBox::ImageCheckBox(FrameContext* owner, const CreateArgs& args)
+    : Control(owner, args.statusText),
+      value(args.initialValue),
+      minimum(args.initialValue),
+      maximum(args.highestValue) {
+    areaRect = args.rect;
     strip = new SkinBitmap;
-    loadSkinBitmap(*strip, frame->instance, frame->windowDC, stripId);
+    loadSkinBitmap(*strip, frame->instance, frame->windowDC, args.stripId);
     const int side = strip->height;
-    hotRect = RECT{placement.left, placement.top, placement.left + side, placement.top + side};
-    commandId = command;
-    labelDx = labelOffsetX(offset);
-    labelDy = labelOffsetY(offset);
-    copyText(label, checkLabelLength, labelText);
-    copyText(componentName, checkLabelLength, name);
+    hotRect = RECT{args.rect.left, args.rect.top, args.rect.left + side, args.rect.top + side};
+    commandId = args.commandId;
+    labelDx = labelOffsetX(args.labelOffset);
+    labelDy = labelOffsetY(args.labelOffset);
+    copyText(label, checkLabelLength, args.label);
+    copyText(componentName, checkLabelLength, args.componentName);
 }
 
 ImageCheckBox::~ImageCheckBox() {

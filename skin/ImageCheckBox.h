@@ -19,11 +19,22 @@ enum CheckFrame : int {
 
 class ImageCheckBox : public Control {
 public:
-    // placement: left and top give the position, right and bottom hold the
-    // width and height of the area erased while the box is hidden.
-    ImageCheckBox(FrameContext* frame, const RECT& placement, uint32_t stripId, LabelOffset labelOffset,
-                  const char* label, int initialValue, int highestValue, const char* statusText, int commandId,
-                  const char* componentName);
+    struct CreateArgs {
+        // The area erased while the box is hidden; the square stands at its
+        // top-left corner, as large as the strip is high.
+        RECT rect = {};
+        uint32_t stripId = 0;
+        LabelOffset labelOffset = ::labelOffset(0, 0);
+        const char* label = nullptr;
+        // The value counts from the initial frame up to the highest.
+        int initialValue = uncheckedFrame;
+        int highestValue = checkedPressedFrame;
+        const char* statusText = nullptr;
+        int commandId = 0;
+        // The installer's component the box selects.
+        const char* componentName = nullptr;
+    };
+    ImageCheckBox(FrameContext* frame, const CreateArgs& args);
     ~ImageCheckBox() override;
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;

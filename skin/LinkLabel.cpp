@@ -4,10 +4,14 @@
 
 #include "skin/Drawing.h"
 
-LinkLabel::LinkLabel(FrameContext* owner, const RECT& rect, const char* text, int command, const char* statusText)
-    : Control(owner, statusText), left(rect.left), top(rect.top), right(rect.left), bottom(rect.top) {
-    copyText(linkText, linkTextLength, text);
-    commandId = command;
+LinkLabel::LinkLabel(FrameContext* owner, const CreateArgs& args)
+    : Control(owner, args.statusText),
+      left(args.topLeft.x),
+      top(args.topLeft.y),
+      right(args.topLeft.x),
+      bottom(args.topLeft.y) {
+    copyText(linkText, linkTextLength, args.text);
+    commandId = args.commandId;
 }
 
 void LinkLabel::paint(HDC dc) {

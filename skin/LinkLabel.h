@@ -9,9 +9,14 @@ constexpr int linkTextLength = 60;
 
 class LinkLabel : public Control {
 public:
-    // Only the rectangle's top-left corner is used: the text's extent is
-    // measured at every paint.
-    LinkLabel(FrameContext* frame, const RECT& rect, const char* linkText, int commandId, const char* statusText);
+    struct CreateArgs {
+        // Where the text starts; its extent is measured at every paint.
+        POINT topLeft = {};
+        const char* text = nullptr;
+        int commandId = 0;
+        const char* statusText = nullptr;
+    };
+    LinkLabel(FrameContext* frame, const CreateArgs& args);
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;
     void paint(HDC dc) override;

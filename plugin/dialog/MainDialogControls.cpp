@@ -14,39 +14,67 @@
 namespace {
 
 ParameterSlider* makeSlider(FrameContext* frame, const ControlLayout& row) {
-    return new ParameterSlider(frame, row.picture, boxRect(row.box), row.style, row.valueAt, row.label, row.labelAt,
-                               row.statusText, row.command);
+    ParameterSlider::CreateArgs args;
+    args.groove = boxRect(row.box);
+    args.knobId = row.picture;
+    args.style = row.style;
+    args.valueOffset = row.valueAt;
+    args.label = row.label;
+    args.labelOffset = row.labelAt;
+    args.statusText = row.statusText;
+    args.commandId = row.command;
+    return new ParameterSlider(frame, args);
 }
 
 ImageCheckBox* makeCheckBox(FrameContext* frame, const ControlLayout& row) {
-    // the placement's right and bottom hold the size the box erases while hidden
-    const RECT placement = {row.box.x, row.box.y, row.box.width, row.box.height};
-    return new ImageCheckBox(frame, placement, row.picture, row.labelAt, row.label, uncheckedFrame, checkedPressedFrame,
-                             row.statusText, row.command, nullptr);
+    ImageCheckBox::CreateArgs args;
+    args.rect = boxRect(row.box);
+    args.stripId = row.picture;
+    args.labelOffset = row.labelAt;
+    args.label = row.label;
+    args.statusText = row.statusText;
+    args.commandId = row.command;
+    return new ImageCheckBox(frame, args);
 }
 
 Navigator* makeNavigator(FrameContext* frame, const ControlLayout& row, const PlugInContext& context,
                          const MainDialogControls& made) {
-    const RECT thumbnail = {row.box.x, row.box.y, row.box.x + made.thumbnailWidth, row.box.y + made.thumbnailHeight};
-    auto* navigator = new Navigator(frame, thumbnail, previewDisplaySize, previewDisplaySize, context.imageWidth,
-                                    context.imageHeight, row.statusText);
-    navigator->commandId = row.command;
-    return navigator;
+    Navigator::CreateArgs args;
+    args.rect = rectFromSize(row.box.x, row.box.y, made.thumbnailWidth, made.thumbnailHeight);
+    args.previewWidth = previewDisplaySize;
+    args.previewHeight = previewDisplaySize;
+    args.sourceWidth = context.imageWidth;
+    args.sourceHeight = context.imageHeight;
+    args.statusText = row.statusText;
+    args.commandId = row.command;
+    return new Navigator(frame, args);
 }
 
 void makeButton(FrameContext* frame, const ControlLayout& row) {
-    new BitmapButton(frame, boxRect(row.box), row.picture, row.picture, row.command, row.statusText);
+    BitmapButton::CreateArgs args;
+    args.rect = boxRect(row.box);
+    args.normalId = row.picture;
+    args.commandId = row.command;
+    args.statusText = row.statusText;
+    new BitmapButton(frame, args);
 }
 
 void makeLink(FrameContext* frame, const ControlLayout& row) {
-    const RECT corner = {row.box.x, row.box.y, row.box.x, row.box.y};
-    new LinkLabel(frame, corner, row.label, row.command, row.statusText);
+    LinkLabel::CreateArgs args;
+    args.topLeft = POINT{row.box.x, row.box.y};
+    args.text = row.label;
+    args.commandId = row.command;
+    args.statusText = row.statusText;
+    new LinkLabel(frame, args);
 }
 
 PreviewArea* makePreviewArea(FrameContext* frame, const ControlLayout& row, PlugInContext& context) {
-    const RECT area = boxRect(row.box);
-    const RECT meter = boxRect(layoutOf(mainControl::meterZone).box);
-    auto* preview = new PreviewArea(frame, &context, area, meter, row.command);
+    PreviewArea::CreateArgs args;
+    args.plugIn = &context;
+    args.area = boxRect(row.box);
+    args.meter = boxRect(layoutOf(mainControl::meterZone).box);
+    args.commandId = row.command;
+    auto* preview = new PreviewArea(frame, args);
     // the preview area only shows; it takes no mouse input
     preview->enabled = 0;
     return preview;

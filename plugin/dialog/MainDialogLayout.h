@@ -76,8 +76,9 @@ static_assert(int{mainControl::radiusSlider} == parameterRadius && int{mainContr
                   int{mainControl::detailSlider} == parameterDetail,
               "the controls that carry parameters must be made in the parameters' order");
 
-// A rectangle given by its corner and size; each kind of control reads it in
-// its own way (a slider's width is its groove, a button takes its picture's size).
+// A control's place by its corner and size, made a rectangle by boxRect: a
+// slider's width is its groove, a button with a picture takes the picture's
+// size, and the link uses only the corner.
 struct LayoutBox {
     int x, y, width, height;
 };

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int navigatorCommand = 2000;
 // The frame is never narrower than this, nor closer than 2 pixels to the border.
 constexpr int smallestFrame = 10;
 constexpr int borderGap = 2;
@@ -53,13 +52,13 @@ void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height) {
     height = std::max(height & ~3, minimumThumbnailSide);
 }
 
-Navigator::Navigator(FrameContext* owner, const RECT& area, int viewWidth, int viewHeight, int imageWidth,
-                     int imageHeight, const char* statusText)
-    : Control(owner, statusText), previewWidth(viewWidth), previewHeight(viewHeight) {
-    commandId = navigatorCommand;
+Navigator::Navigator(FrameContext* owner, const CreateArgs& args)
+    : Control(owner, args.statusText), previewWidth(args.previewWidth), previewHeight(args.previewHeight) {
+    commandId = args.commandId;
     // an empty image would divide by zero below
-    sourceWidth = std::max(imageWidth, 1);
-    sourceHeight = std::max(imageHeight, 1);
+    sourceWidth = std::max(args.sourceWidth, 1);
+    sourceHeight = std::max(args.sourceHeight, 1);
+    const RECT& area = args.rect;
     thumbWidth = std::max(static_cast<int>(area.right - area.left), minimumThumbnailSide);
     thumbHeight = std::max(static_cast<int>(area.bottom - area.top), minimumThumbnailSide);
     rect = RECT{area.left, area.top, area.left + thumbWidth, area.top + thumbHeight};

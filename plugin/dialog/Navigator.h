@@ -16,8 +16,16 @@ void thumbnailSize(int imageWidth, int imageHeight, int& width, int& height);
 
 class Navigator : public Control {
 public:
-    Navigator(FrameContext* frame, const RECT& rect, int previewWidth, int previewHeight, int sourceWidth,
-              int sourceHeight, const char* text);
+    struct CreateArgs {
+        // The thumbnail's place and size; a side shorter than minimumThumbnailSide grows to it.
+        RECT rect = {};
+        // The part of the image the preview shows, and the whole image, in pixels.
+        int previewWidth = 0, previewHeight = 0;
+        int sourceWidth = 0, sourceHeight = 0;
+        const char* statusText = nullptr;
+        int commandId = 0;
+    };
+    Navigator(FrameContext* frame, const CreateArgs& args);
     ~Navigator() override;
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;

@@ -28,22 +28,20 @@ int textWidth(HDC dc, const char* text) {
 
 }  // namespace
 
-ParameterSlider::ParameterSlider(FrameContext* owner, uint32_t knobId, const RECT& placement, int styleBits,
-                                 LabelOffset valueOffset, const char* labelText, LabelOffset labelOffset,
-                                 const char* statusText, int command)
-    : Control(owner, statusText), style(styleBits) {
-    commandId = command;
+ParameterSlider::ParameterSlider(FrameContext* owner, const CreateArgs& args)
+    : Control(owner, args.statusText), style(args.style) {
+    commandId = args.commandId;
     knob = new SkinBitmap;
-    loadSkinBitmap(*knob, frame->instance, frame->windowDC, knobId);
-    copyText(label, sliderLabelLength, labelText);
-    valueDx = labelOffsetX(valueOffset);
-    valueDy = labelOffsetY(valueOffset);
-    labelDx = labelOffsetX(labelOffset);
-    labelDy = labelOffsetY(labelOffset);
+    loadSkinBitmap(*knob, frame->instance, frame->windowDC, args.knobId);
+    copyText(label, sliderLabelLength, args.label);
+    valueDx = labelOffsetX(args.valueOffset);
+    valueDy = labelOffsetY(args.valueOffset);
+    labelDx = labelOffsetX(args.labelOffset);
+    labelDy = labelOffsetY(args.labelOffset);
 
-    left = placement.left;
-    top = placement.top;
-    right = placement.right - left < shortestGroove ? left : placement.right;
+    left = args.groove.left;
+    top = args.groove.top;
+    right = args.groove.right - left < shortestGroove ? left : args.groove.right;
 
     const int span = right - left;
     if (style & sliderCentred)

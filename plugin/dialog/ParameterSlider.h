@@ -14,10 +14,19 @@ constexpr int sliderGroove = 4;   // draws its groove and places its value text 
 
 class ParameterSlider : public Control {
 public:
-    // placement: left and top start the groove, right ends it (a groove
-    // shorter than 10 pixels has no room to move); its height is not used.
-    ParameterSlider(FrameContext* frame, uint32_t knobId, const RECT& placement, int styleBits, LabelOffset valueOffset,
-                    const char* label, LabelOffset labelOffset, const char* statusText, int commandId);
+    struct CreateArgs {
+        // The groove: left and top start it, right ends it (a groove shorter
+        // than 10 pixels has no room to move); its height is not used.
+        RECT groove = {};
+        uint32_t knobId = 0;
+        int style = 0;  // sliderCentred, sliderGroove
+        LabelOffset valueOffset = ::labelOffset(0, 0);
+        const char* label = nullptr;
+        LabelOffset labelOffset = ::labelOffset(0, 0);
+        const char* statusText = nullptr;
+        int commandId = 0;
+    };
+    ParameterSlider(FrameContext* frame, const CreateArgs& args);
     ~ParameterSlider() override;
 
     int handleMouse(HWND window, UINT message, WPARAM wParam, POINT point) override;

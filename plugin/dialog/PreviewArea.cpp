@@ -21,13 +21,13 @@ uint8_t overChecker(int value, int alpha, int grey) {
 
 }  // namespace
 
-PreviewArea::PreviewArea(FrameContext* owner, PlugInContext* context, const RECT& area, const RECT& meter, int command)
-    : Control(owner, nullptr), plugIn(context), meterRect(meter) {
-    commandId = command;
-    left = area.left;
-    top = area.top;
-    width = (area.right - area.left) & 0xFFC;
-    height = (area.bottom - area.top) & 0xFFC;
+PreviewArea::PreviewArea(FrameContext* owner, const CreateArgs& args)
+    : Control(owner, nullptr), plugIn(args.plugIn), meterRect(args.meter) {
+    commandId = args.commandId;
+    left = args.area.left;
+    top = args.area.top;
+    width = (args.area.right - args.area.left) & 0xFFC;
+    height = (args.area.bottom - args.area.top) & 0xFFC;
     right = left + width;
     bottom = top + height;
     createBitmap();

@@ -14,11 +14,19 @@ constexpr int meterTextLength = 80;
 
 class PreviewArea : public Control {
 public:
-    // The area is shrunk so that both sides are multiples of 4. Runs reach it
-    // through the dialog's link, which tells the core that the dialog shows a
-    // preview, even when the area failed: a run during the dialog never takes
-    // the host's output for its destination.
-    PreviewArea(FrameContext* frame, PlugInContext* plugIn, const RECT& area, const RECT& meter, int commandId);
+    struct CreateArgs {
+        // Null leaves the area failed: no buffer, nothing drawn.
+        PlugInContext* plugIn = nullptr;
+        // Shrunk so that both sides are multiples of 4.
+        RECT area = {};
+        // Where the performance meter prints its text.
+        RECT meter = {};
+        int commandId = 0;
+    };
+    // Runs reach the area through the dialog's link, which tells the core that
+    // the dialog shows a preview, even when the area failed: a run during the
+    // dialog never takes the host's output for its destination.
+    PreviewArea(FrameContext* frame, const CreateArgs& args);
     ~PreviewArea() override;
 
     // Never enabled, so never asked.

@@ -68,9 +68,13 @@ void PresetDialog::createButtons(HWND dialog) {
         {presetSaveCommand, box.left + 105, box.top + 28},
     };
     for (const auto& place : places) {
-        const RECT corner = {place.x, place.y, place.x, place.y};
-        const uint32_t picture = static_cast<uint32_t>(place.command);
-        Control* button = new BitmapButton(&frameContext, corner, picture, picture, place.command, "");
+        BitmapButton::CreateArgs args;
+        // each button takes its picture's size
+        args.rect = RECT{place.x, place.y, place.x, place.y};
+        args.normalId = static_cast<uint32_t>(place.command);
+        args.commandId = place.command;
+        args.statusText = "";
+        Control* button = new BitmapButton(&frameContext, args);
         if (!button->registered())
             delete button;
     }

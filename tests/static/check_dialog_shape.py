@@ -7,8 +7,9 @@ sources (comments and strings left out) and fails when
 - a mouse position is decoded from an lParam anywhere but in pointFrom,
 - a window is bound to its object (DWLP_USER, GWLP_USERDATA, window
   properties) anywhere but in the one dialog skeleton,
-- a control is made with a number written into its line: positions, pictures,
-  label offsets and commands come from a layout table or a named constant.
+- a control is made with a number written into its line or into a field of
+  its creation arguments: positions, pictures, label offsets and commands come
+  from a layout table or a named constant.
 
     check_dialog_shape.py SOURCE_ROOT
 """
@@ -32,6 +33,8 @@ LPARAM_DECODER = re.compile(
     r"\b\w*[lL][pP]aram\w*\s*\)?\s*(?:&|>>)|\b(?:LOWORD|HIWORD|GET_[XY]_LPARAM)\s*\(\s*[\w.>-]*[lL][pP]aram")
 WINDOW_BINDING_CALL = re.compile(r"\b(?:DWLP_USER|GWLP_USERDATA|SetPropA?W?|GetPropA?W?)\b")
 CONTROL_LINE = re.compile(r"\bnew\s*(?:\(\s*std::nothrow\s*\)\s*)?(" + "|".join(CONTROL_CLASSES) + r")\s*\(")
+# Button::CreateArgs args; the variable's fields are the control's line
+ARGS_DECLARATION = re.compile(r"\b(" + "|".join(CONTROL_CLASSES) + r")\s*::\s*CreateArgs\s+(\w+)")
 NUMBER = re.compile(r"(?<![\w.])(?:0[xX][0-9a-fA-F]+|\d+)\b")
 
 
@@ -76,6 +79,15 @@ def line_of(code, index):
     return code.count("\n", 0, index) + 1
 
 
+def args_assignments(code, name):
+    """Where a field of the variable name is assigned: args.rect = ..., args.rect.left += ..."""
+    return re.finditer(r"\b" + re.escape(name) + r"\s*\.\s*[\w.\s]*?[-+*/|&]?=(?!=)", code)
+
+
+def raw_numbers(statement):
+    return [n for n in NUMBER.findall(statement) if n != "0"]
+
+
 def check(root):
     problems = []
     for path in sources(root):
@@ -92,11 +104,14 @@ def check(root):
             for match in WINDOW_BINDING_CALL.finditer(code):
                 problems.append(f"{relative}:{line_of(code, match.start())}: binds a window to its object; "
                                 "derive the dialog from SkinDialog")
-        for match in CONTROL_LINE.finditer(code):
-            statement = statement_at(code, match.start())
-            numbers = [n for n in NUMBER.findall(statement) if n != "0"]
+        made = [(match.group(1), match.start()) for match in CONTROL_LINE.finditer(code)]
+        for declaration in ARGS_DECLARATION.finditer(code):
+            made.append((declaration.group(1), declaration.start()))
+            made += [(declaration.group(1), m.start()) for m in args_assignments(code, declaration.group(2))]
+        for control, start in sorted(set(made), key=lambda entry: entry[1]):
+            numbers = raw_numbers(statement_at(code, start))
             if numbers:
-                problems.append(f"{relative}:{line_of(code, match.start())}: {match.group(1)} made with "
+                problems.append(f"{relative}:{line_of(code, start)}: {control} made with "
                                 f"{', '.join(numbers)}; name it in the layout table or a constant")
     for problem in problems:
         print(problem)

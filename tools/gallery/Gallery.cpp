@@ -36,29 +36,70 @@ void sizeClientArea(HWND window) {
                  SWP_NOZORDER | SWP_NOREDRAW);
 }
 
+// A button of the gallery; one with a picture takes the picture's size.
+struct GalleryButton {
+    RECT rect;
+    uint32_t picture;
+    int command;
+    const char* statusText;
+};
+constexpr GalleryButton presetAndInstallerButtons[] = {
+    {{452, 60, 452, 60}, 237, 237, "Export user presets"},
+    {{452, 96, 452, 96}, 204, 204, "Delete the preset"},
+    {{512, 96, 512, 96}, 205, 205, "Save the preset"},
+    {{452, 156, 452, 156}, 219, 219, "Click to begin the installation"},
+    {{514, 156, 514, 156}, 220, 220, "Click to finish the installation"},
+    {{576, 156, 576, 156}, 203, 2, "Click to exit"},
+    {{584, 6, 584, 6}, 215, 215, "Help/Tutorial"},
+};
+constexpr GalleryButton dialogButtons[] = {
+    {{20, 301, 50, 316}, 0, 0, "Performance Meter (drawing time in milliseconds)"},
+    {{538, 292, 538, 292}, 202, 1, "Apply the filter"},
+    {{586, 292, 586, 292}, 235, 2, "Cancel the filter"},
+};
+
+BitmapButton* addButton(FrameContext* c, const GalleryButton& button) {
+    BitmapButton::CreateArgs args;
+    args.rect = button.rect;
+    args.normalId = button.picture;
+    args.commandId = button.command;
+    args.statusText = button.statusText;
+    return new BitmapButton(c, args);
+}
+
+void addCheckBox(FrameContext* c, POINT topLeft, const char* label, int command, const char* statusText) {
+    ImageCheckBox::CreateArgs args;
+    args.rect = rectFromSize(topLeft.x, topLeft.y, 10, 10);
+    args.stripId = 128;
+    args.labelOffset = labelOffset(20, 0);
+    args.label = label;
+    args.statusText = statusText;
+    args.commandId = command;
+    args.componentName = "";
+    new ImageCheckBox(c, args);
+}
+
 void createControls(FrameContext* c) {
-    BitmapButton* picture = new BitmapButton(c, rectFromSize(24, 48, 0, 0), 213, 213, 0, "");
+    BitmapButton* picture = addButton(c, GalleryButton{{24, 48, 24, 48}, 213, 0, ""});
     picture->directDraw = 1;
     picture->enabled = 0;
 
-    new ImageCheckBox(c, RECT{290, 130, 10, 10}, 128, labelOffset(20, 0), "Preview", 0, 3, "Preview", 2300, "");
-    new ImageCheckBox(c, RECT{290, 156, 10, 10}, 128, labelOffset(20, 0), "100%", 0, 3, "Zoom 100%", 2400, "");
-    new ImageCheckBox(c, RECT{360, 156, 10, 10}, 128, labelOffset(20, 0), "200%", 0, 3, "Zoom 200%", 2500, "");
+    addCheckBox(c, POINT{290, 130}, "Preview", 2300, "Preview");
+    addCheckBox(c, POINT{290, 156}, "100%", 2400, "Zoom 100%");
+    addCheckBox(c, POINT{360, 156}, "200%", 2500, "Zoom 200%");
     c->controls[1]->setValue(2);
     c->controls[2]->setValue(2);
 
-    new BitmapButton(c, rectFromSize(452, 60, 0, 0), 237, 237, 237, "Export user presets");
-    new BitmapButton(c, rectFromSize(452, 96, 0, 0), 204, 204, 204, "Delete the preset");
-    new BitmapButton(c, rectFromSize(512, 96, 0, 0), 205, 205, 205, "Save the preset");
-    new BitmapButton(c, rectFromSize(452, 156, 0, 0), 219, 219, 219, "Click to begin the installation");
-    new BitmapButton(c, rectFromSize(514, 156, 0, 0), 220, 220, 220, "Click to finish the installation");
-    new BitmapButton(c, rectFromSize(576, 156, 0, 0), 203, 203, 2, "Click to exit");
-
-    new BitmapButton(c, rectFromSize(584, 6, 0, 0), 215, 215, 215, "Help/Tutorial");
-    new LinkLabel(c, RECT{392, 8, 0, 0}, "www.oakhurst.example", 1029, "Visit Oakhurst Plugins Home Page");
-    new BitmapButton(c, rectFromSize(20, 301, 30, 15), 0, 0, 0, "Performance Meter (drawing time in milliseconds)");
-    new BitmapButton(c, rectFromSize(538, 292, 0, 0), 202, 202, 1, "Apply the filter");
-    new BitmapButton(c, rectFromSize(586, 292, 0, 0), 235, 235, 2, "Cancel the filter");
+    for (const GalleryButton& button : presetAndInstallerButtons)
+        addButton(c, button);
+    LinkLabel::CreateArgs link;
+    link.topLeft = POINT{392, 8};
+    link.text = "www.oakhurst.example";
+    link.commandId = 1029;
+    link.statusText = "Visit Oakhurst Plugins Home Page";
+    new LinkLabel(c, link);
+    for (const GalleryButton& button : dialogButtons)
+        addButton(c, button);
 }
 
 void heading(HDC dc, int x, int y, const char* text) {

@@ -125,8 +125,15 @@ TEST_F(ParameterSliderTest, GeometryOfTheRadiusSlider) {
 TEST_F(ParameterSliderTest, ValueTextFormats) {
     // a 150-pixel groove needs three digits
     session->frameContext.windowDC = GetDC(session->dialog);
-    auto* wide = new ParameterSlider(&session->frameContext, 121, rectFromSize(100, 500, 150, 0), sliderGroove,
-                                     0x80468014, "Wide", 0x800a8014, "", 0);
+    ParameterSlider::CreateArgs args;
+    args.groove = rectFromSize(100, 500, 150, 0);
+    args.knobId = 121;
+    args.style = sliderGroove;
+    args.valueOffset = labelOffset(70, 20);
+    args.label = "Wide";
+    args.labelOffset = labelOffset(10, 20);
+    args.statusText = "";
+    auto* wide = new ParameterSlider(&session->frameContext, args);
     ReleaseDC(session->dialog, session->frameContext.windowDC);
     session->frameContext.windowDC = nullptr;
 

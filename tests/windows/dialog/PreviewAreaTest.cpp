@@ -12,15 +12,23 @@
 
 namespace {
 
+PreviewArea::CreateArgs areaArgs(PlugInContext* plugIn, const RECT& area) {
+    PreviewArea::CreateArgs args;
+    args.plugIn = plugIn;
+    args.area = area;
+    args.commandId = commandPreviewArea;
+    return args;
+}
+
 // An area on a frame of its own, with a context of the given plane count.
 struct LoneArea {
     LoneArea(const RECT& rect, int planes)
         : context(nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout, parameterBlockSize) {
         context.planes = planes;
         frame = new SkinFrame(&frameContext, GetModuleHandleA(nullptr));
-        const LayoutBox& meter = layoutOf(mainControl::meterZone).box;
-        area = new PreviewArea(&frameContext, &context, rect, rectFromSize(meter.x, meter.y, meter.width, meter.height),
-                               commandPreviewArea);
+        PreviewArea::CreateArgs args = areaArgs(&context, rect);
+        args.meter = boxRect(layoutOf(mainControl::meterZone).box);
+        area = new PreviewArea(&frameContext, args);
     }
     ~LoneArea() { delete frame; }
     PlugInContext context;
@@ -144,7 +152,7 @@ TEST_F(PreviewAreaTest, AreaTooSmallForTheDisplayIsNeverHandedARun) {
     openDialog(noisyImage(40, 30, 3));
     // a second area, smaller than the engine's display, takes the dialog's place
     session->frameContext.windowDC = GetDC(session->dialog);
-    auto* small = new PreviewArea(&session->frameContext, session->context, RECT{5, 21, 305, 321}, RECT{}, 2001);
+    auto* small = new PreviewArea(&session->frameContext, areaArgs(session->context, RECT{5, 21, 305, 321}));
     ReleaseDC(session->dialog, session->frameContext.windowDC);
     session->frameContext.windowDC = nullptr;
     PreviewArea* standard = session->previewArea;
@@ -165,7 +173,7 @@ TEST_F(PreviewAreaTest, AreaWithoutContextDrawsNothing) {
     openDialog(noisyImage(40, 30, 3));
     paintNow();
     session->frameContext.windowDC = GetDC(session->dialog);
-    auto* orphan = new PreviewArea(&session->frameContext, nullptr, RECT{620, 450, 720, 550}, RECT{}, 2001);
+    auto* orphan = new PreviewArea(&session->frameContext, areaArgs(nullptr, RECT{620, 450, 720, 550}));
     ReleaseDC(session->dialog, session->frameContext.windowDC);
     session->frameContext.windowDC = nullptr;
     EXPECT_EQ(orphan->failed, 1);

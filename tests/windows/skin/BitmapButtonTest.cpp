@@ -9,12 +9,21 @@
 
 namespace {
 
+BitmapButton::CreateArgs buttonArgs(const RECT& rect, uint32_t picture, int command, const char* statusText) {
+    BitmapButton::CreateArgs args;
+    args.rect = rect;
+    args.normalId = picture;
+    args.commandId = command;
+    args.statusText = statusText;
+    return args;
+}
+
 class BitmapButtonTest : public SkinWindowTest {
 protected:
     void SetUp() override {
         SkinWindowTest::SetUp();
         context.windowDC = GetDC(window);
-        apply = new BitmapButton(&context, rectFromSize(799, 594, 30, 30), 202, 202, 1, "Apply the filter");
+        apply = new BitmapButton(&context, buttonArgs(rectFromSize(799, 594, 30, 30), 202, 1, "Apply the filter"));
         ReleaseDC(window, context.windowDC);
         context.windowDC = nullptr;
         paintNow();
@@ -33,6 +42,30 @@ TEST_F(BitmapButtonTest, TakesItsSizeFromThePicturePlusThePressShift) {
     EXPECT_EQ(apply->pressOffset, 1);
     EXPECT_EQ(windowPixel(799 + 18, 594 + 18), picture(18, 18));
     EXPECT_EQ(windowPixel(799, 594), backgroundPixel(799, 594)) << "white corner left out";
+}
+
+TEST_F(BitmapButtonTest, PressedPictureDefaultsToTheNormalOneShifted) {
+    struct Case {
+        uint32_t pressedId;
+        int pressOffset;
+    };
+    // 202 is 37 pixels square; the shifted look needs one pixel more
+    for (Case c : {Case{0, 1}, Case{202, 1}, Case{235, 0}}) {
+        BitmapButton::CreateArgs args = buttonArgs(rectFromSize(10, 10, 0, 0), 202, 0, "");
+        args.pressedId = c.pressedId;
+        context.windowDC = GetDC(window);
+        BitmapButton* button = new BitmapButton(&context, args);
+        ReleaseDC(window, context.windowDC);
+        context.windowDC = nullptr;
+        EXPECT_EQ(button->pressOffset, c.pressOffset) << c.pressedId;
+        EXPECT_EQ(button->rect.right, 10 + 37 + c.pressOffset) << c.pressedId;
+        ASSERT_NE(button->pressedBitmap, nullptr) << c.pressedId;
+        bool samePicture = true;
+        for (int v = 0; v < 37 && samePicture; ++v)
+            for (int u = 0; u < 37 && samePicture; ++u)
+                samePicture = GetPixel(button->pressedBitmap->memoryDC, u, v) == picture(u, v);
+        EXPECT_EQ(samePicture, c.pressedId != 235) << c.pressedId;
+    }
 }
 
 TEST_F(BitmapButtonTest, ClickPostsItsCommandOnRelease) {
@@ -88,7 +121,7 @@ TEST_F(BitmapButtonTest, StatusTextWhileThePointerIsOver) {
 
 TEST_F(BitmapButtonTest, CommandZeroNeverPosts) {
     context.windowDC = GetDC(window);
-    BitmapButton* picture = new BitmapButton(&context, rectFromSize(6, 6, 0, 0), 213, 213, 0, "");
+    BitmapButton* picture = new BitmapButton(&context, buttonArgs(rectFromSize(6, 6, 0, 0), 213, 0, ""));
     ReleaseDC(window, context.windowDC);
     context.windowDC = nullptr;
     mouse(WM_LBUTTONDOWN, 100, 100);
@@ -98,7 +131,8 @@ TEST_F(BitmapButtonTest, CommandZeroNeverPosts) {
 }
 
 TEST_F(BitmapButtonTest, ButtonWithoutPictureOnlyExplainsItself) {
-    BitmapButton* meter = new BitmapButton(&context, rectFromSize(5, 625, 30, 15), 0, 0, 0, "Performance Meter");
+    BitmapButton* meter =
+        new BitmapButton(&context, buttonArgs(rectFromSize(5, 625, 30, 15), 0, 0, "Performance Meter"));
     EXPECT_EQ(meter->rect.right, 36) << "no picture: the given size plus the press shift of equal ids";
     mouse(WM_MOUSEMOVE, 20, 632);
     EXPECT_FALSE(showsBackground(context.statusRect));

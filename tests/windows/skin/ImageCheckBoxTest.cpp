@@ -13,13 +13,27 @@
 
 namespace {
 
+// The area of the dialog's Preview box, which the box erases while hidden.
+constexpr RECT previewBoxArea = {767, 414, 777, 424};
+
+ImageCheckBox::CreateArgs boxArgs(const RECT& area, const char* label) {
+    ImageCheckBox::CreateArgs args;
+    args.rect = area;
+    args.stripId = 128;
+    args.labelOffset = labelOffset(21, 0);
+    args.label = label;
+    return args;
+}
+
 class ImageCheckBoxTest : public SkinWindowTest {
 protected:
     void SetUp() override {
         SkinWindowTest::SetUp();
         context.windowDC = GetDC(window);
-        box = new ImageCheckBox(&context, RECT{767, 414, 10, 10}, 128, 0x80158000, "Preview", 0, 3, "Preview", 2300,
-                                nullptr);
+        ImageCheckBox::CreateArgs args = boxArgs(previewBoxArea, "Preview");
+        args.statusText = "Preview";
+        args.commandId = 2300;
+        box = new ImageCheckBox(&context, args);
         ReleaseDC(window, context.windowDC);
         context.windowDC = nullptr;
         paintNow();
@@ -111,7 +125,9 @@ TEST_F(ImageCheckBoxTest, SetValueIsHeldWithinTheLimits) {
         EXPECT_EQ(box->getValue(), c.value);
     }
     // the limits count from the initial value
-    ImageCheckBox* fromOne = new ImageCheckBox(&context, RECT{10, 10, 10, 10}, 128, 0x80158000, "", 1, 3, "", 0, "");
+    ImageCheckBox::CreateArgs args = boxArgs(RECT{10, 10, 20, 20}, "");
+    args.initialValue = 1;
+    ImageCheckBox* fromOne = new ImageCheckBox(&context, args);
     fromOne->setValue(0);
     EXPECT_EQ(fromOne->value, 1);
     EXPECT_EQ(fromOne->getValue(), 0);
@@ -127,6 +143,7 @@ TEST_F(ImageCheckBoxTest, StatusShownOverTheSquareOnly) {
 }
 
 TEST_F(ImageCheckBoxTest, HiddenBoxErasesItsArea) {
+    EXPECT_TRUE(EqualRect(&box->areaRect, &previewBoxArea)) << "the given rectangle, not a corner and a size";
     box->setVisible(false);
     EXPECT_TRUE(showsBackground(box->areaRect));
     EXPECT_EQ(mouse(WM_LBUTTONDOWN, 770, 420), 0);
@@ -134,8 +151,10 @@ TEST_F(ImageCheckBoxTest, HiddenBoxErasesItsArea) {
 
 TEST_F(ImageCheckBoxTest, ComponentNameAndLabelAreCut) {
     std::string name(70, 'n');
-    ImageCheckBox* named =
-        new ImageCheckBox(&context, RECT{290, 100, 10, 10}, 128, 0x80148000, name.c_str(), 0, 3, "", 2000, "Glissade");
+    ImageCheckBox::CreateArgs args = boxArgs(RECT{290, 100, 300, 110}, name.c_str());
+    args.commandId = 2000;
+    args.componentName = "Glissade";
+    ImageCheckBox* named = new ImageCheckBox(&context, args);
     EXPECT_STREQ(named->componentName, "Glissade");
     EXPECT_EQ(std::strlen(named->label), static_cast<size_t>(checkLabelLength - 1));
 }

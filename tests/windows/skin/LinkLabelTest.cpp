@@ -12,11 +12,20 @@
 
 namespace {
 
+LinkLabel::CreateArgs linkArgs(POINT topLeft, const char* text, int command, const char* statusText) {
+    LinkLabel::CreateArgs args;
+    args.topLeft = topLeft;
+    args.text = text;
+    args.commandId = command;
+    args.statusText = statusText;
+    return args;
+}
+
 class LinkLabelTest : public SkinWindowTest {
 protected:
     void SetUp() override {
         SkinWindowTest::SetUp();
-        link = new LinkLabel(&context, RECT{697, 8, 0, 0}, "www.oakhurst.example", 1029, "Visit the home page");
+        link = new LinkLabel(&context, linkArgs(POINT{697, 8}, "www.oakhurst.example", 1029, "Visit the home page"));
     }
     // Whether any pixel of the label's text has the colour.
     bool textShows(COLORREF colour) {
@@ -70,7 +79,7 @@ TEST_F(LinkLabelTest, PointerOverShowsCursorAndStatusLeavingClearsIt) {
 
 TEST_F(LinkLabelTest, LongTextIsCut) {
     std::string address(100, 'w');
-    LinkLabel* longLink = new LinkLabel(&context, RECT{10, 10, 0, 0}, address.c_str(), 0, nullptr);
+    LinkLabel* longLink = new LinkLabel(&context, linkArgs(POINT{10, 10}, address.c_str(), 0, nullptr));
     EXPECT_EQ(std::strlen(longLink->linkText), static_cast<size_t>(linkTextLength - 1));
     EXPECT_EQ(mouse(WM_LBUTTONDOWN, 10, 10), 1);
     EXPECT_TRUE(commands().empty()) << "command 0 posts nothing";
