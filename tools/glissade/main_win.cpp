@@ -1,0 +1,26 @@
+// glissade.exe: the command-line smoother on Windows, reading and writing
+// through the Windows Imaging Component. Arguments arrive as UTF-16 and are
+// handed on as UTF-8.
+#include <windows.h>
+
+#include "CommandLine.h"
+#include "WideText_win.h"
+#include "Wildcards_win.h"
+
+// the C runtime leaves wildcards alone: the tool expands them itself
+extern "C" {
+int _dowildcard = 0;
+}
+
+int wmain(int argc, wchar_t** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(utf8Of(argv[i]));
+    // the codecs are called from the reading and writing threads too
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        return exitFailure;
+    Options options;
+    const int code = readCommandLine(expandWildcards(arguments), options) ? runCommandLine(options) : exitUsage;
+    CoUninitialize();
+    return code;
+}
