@@ -1,16 +1,12 @@
 // glissade.exe: the command-line smoother on Windows, reading and writing
 // through the Windows Imaging Component. Arguments arrive as UTF-16 and are
-// handed on as UTF-8.
+// handed on as UTF-8. The MinGW-w64 runtime passes wildcards on as typed
+// (it is built without globbing), as cmd.exe does: the tool expands them.
 #include <windows.h>
 
 #include "CommandLine.h"
 #include "WideText_win.h"
 #include "Wildcards_win.h"
-
-// the C runtime leaves wildcards alone: the tool expands them itself
-extern "C" {
-int _dowildcard = 0;
-}
 
 int wmain(int argc, wchar_t** argv) {
     Arguments arguments;
