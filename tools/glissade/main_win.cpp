@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "CommandLine.h"
+#include "Console.h"
 #include "WideText_win.h"
 #include "Wildcards_win.h"
 
@@ -13,8 +14,10 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.push_back(utf8Of(argv[i]));
     // the codecs are called from the reading and writing threads too
-    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {
+        printText(TextStream::errors, "glissade: the Windows Imaging Component cannot be started\n");
         return exitFailure;
+    }
     Options options;
     const int code = readCommandLine(expandWildcards(arguments), options) ? runCommandLine(options) : exitUsage;
     CoUninitialize();

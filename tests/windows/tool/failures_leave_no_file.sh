@@ -46,6 +46,11 @@ fails output-type-unknown 1 "must end in .png, .jpg" out image.png 'out\d.gif'
 fails mask-of-another-size 1 "^glissade: mask-small.png: the mask is" out image.png 'out\e.png' --mask mask-small.png
 fails bad-radius 2 "^glissade: --radius must be a whole number" out image.png 'out\f.png' --radius 300
 
+# an output that names the input (here by another spelling) is refused before anything is written
+cp image.png same.png
+fails output-is-the-input 1 "^glissade: .*SAME.png: it is one of the inputs" . same.png '.\SAME.png'
+cmp -s image.png same.png || { echo "FAIL output-is-the-input: the input changed"; status=1; }
+
 # an older file of the output's name keeps its content when the input fails
 cp image.bmp kept.png
 fails older-output-kept 1 "truncated.png" . truncated.png kept.png
