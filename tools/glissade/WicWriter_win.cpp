@@ -43,24 +43,9 @@ public:
         if (hresultFailed(frame_->Initialize(options.p), "starting the frame", error) ||
             hresultFailed(frame_->SetSize(description_.width, description_.height), "setting the size", error))
             return false;
-        const WICPixelFormatGUID wanted = writingFormat(description_.channels, description_.sampleBytes);
-        WICPixelFormatGUID format = wanted;
-        // an encoder answers with the nearest format it can write
-        if (hresultFailed(frame_->SetPixelFormat(&format), "setting the pixel format", error))
+        if (!setPixelFormat(container, error))
             return false;
-        if (!IsEqualGUID(format, wanted)) {
-            error = "cannot write: this system's " + containerName(container) + " encoder takes no " +
-                    std::to_string(description_.channels) + "-channel image at " +
-                    std::to_string(8 * description_.sampleBytes) + " bits a channel";
-            return false;
-        }
         writeMetadata(factory_.p, frame_.p, container, description_);
-        // 8-bit colour goes to the encoders blue first
-        swapRedBlue_ = description_.sampleBytes == 1 && description_.channels >= 3;
-        SampleOrder order = SampleOrder::asGiven;
-        if (description_.sampleBytes == 2 && !encoderSampleOrder(factory_.p, container, wanted, order, error))
-            return false;
-        swapBytes_ = order == SampleOrder::swapped;
         if (swapRedBlue_ || swapBytes_)
             scratch_.resize(description_.rowBytes());
         return true;
@@ -88,6 +73,28 @@ public:
     }
 
 private:
+    // The format rows go to the encoder in, and how they are turned for it.
+    bool setPixelFormat(const GUID& container, std::string& error) {
+        const WICPixelFormatGUID wanted = writingFormat(description_.channels, description_.sampleBytes);
+        WICPixelFormatGUID format = wanted;
+        // an encoder answers with the nearest format it can write
+        if (hresultFailed(frame_->SetPixelFormat(&format), "setting the pixel format", error))
+            return false;
+        if (!IsEqualGUID(format, wanted)) {
+            error = "cannot write: this system's " + containerName(container) + " encoder takes no " +
+                    std::to_string(description_.channels) + "-channel image at " +
+                    std::to_string(8 * description_.sampleBytes) + " bits a channel";
+            return false;
+        }
+        // 8-bit colour goes to the encoders blue first
+        swapRedBlue_ = description_.sampleBytes == 1 && description_.channels >= 3;
+        SampleOrder order = SampleOrder::asGiven;
+        if (description_.sampleBytes == 2 && !encoderSampleOrder(factory_.p, container, wanted, order, error))
+            return false;
+        swapBytes_ = order == SampleOrder::swapped;
+        return true;
+    }
+
     static void setQuality(IPropertyBag2* options, int quality) {
         PROPBAG2 name{};
         name.pstrName = const_cast<LPOLESTR>(L"ImageQuality");
