@@ -26,6 +26,9 @@ PixelLayout readingLayout(const WICPixelFormatGUID& source, bool paletteHasAlpha
     if (paletteHasAlpha || isOneOf(source, {GUID_WICPixelFormat32bppBGRA, GUID_WICPixelFormat32bppRGBA,
                                             GUID_WICPixelFormat32bppPBGRA, GUID_WICPixelFormat32bppPRGBA}))
         return {4, 1, GUID_WICPixelFormat32bppRGBA};
+    if (isOneOf(source, {GUID_WICPixelFormat1bppIndexed, GUID_WICPixelFormat2bppIndexed, GUID_WICPixelFormat4bppIndexed,
+                         GUID_WICPixelFormat8bppIndexed}))
+        return {3, 1, GUID_WICPixelFormat32bppRGBA, true};
     return {3, 1, GUID_WICPixelFormat24bppRGB};
 }
 

@@ -12,6 +12,9 @@ struct PixelLayout {
     int channels = 3;
     int sampleBytes = 1;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppRGB;
+    // RGB read as RGBA (`format`) and its fourth samples left out: Wine's
+    // converter turns palette images into RGBA only
+    bool dropAlpha = false;
 };
 
 // The layout a decoded frame of `source` is read in; `paletteHasAlpha` for an

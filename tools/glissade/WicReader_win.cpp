@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "ImageFile.h"
 #include "ReadAhead.h"
@@ -64,11 +65,16 @@ public:
 protected:
     bool readNextRow(uint8_t* row, int y) override {
         const WICRect rect = {0, y, description_.width, 1};
-        const UINT bytes = static_cast<UINT>(description_.rowBytes());
-        const HRESULT result = source_->CopyPixels(&rect, bytes, bytes, row);
-        if (FAILED(result))
+        uint8_t* target = withAlpha_.empty() ? row : withAlpha_.data();
+        const UINT bytes = static_cast<UINT>(withAlpha_.empty() ? description_.rowBytes() : withAlpha_.size());
+        const HRESULT result = source_->CopyPixels(&rect, bytes, bytes, target);
+        if (FAILED(result)) {
             error_ = readFailure(result);
-        return SUCCEEDED(result);
+            return false;
+        }
+        for (size_t pixel = 0; pixel * 4 < withAlpha_.size(); ++pixel)
+            std::copy_n(&withAlpha_[pixel * 4], 3, row + pixel * 3);
+        return true;
     }
 
 private:
@@ -88,6 +94,8 @@ private:
         description_.channels = layout.channels;
         description_.sampleBytes = layout.sampleBytes;
         readMetadata(factory_.p, frame_.p, description_);
+        if (layout.dropAlpha)
+            withAlpha_.resize(static_cast<size_t>(description_.width) * 4);
         source_ = frame_.p;
         if (IsEqualGUID(format, layout.format))
             return true;
@@ -105,6 +113,8 @@ private:
     ComRef<IWICBitmapFrameDecode> frame_;
     ComRef<IWICFormatConverter> converter_;
     IWICBitmapSource* source_ = nullptr;
+    // a row as the converter gives it, where RGB is read as RGBA
+    std::vector<uint8_t> withAlpha_;
 };
 
 bool isFolder(const std::string& path) {

@@ -13,7 +13,7 @@ export LC_ALL=C.UTF-8
 
 win() { "$wine" "$exe" "$@"; }
 
-# 8-bit RGB and RGBA; 16-bit samples whose two bytes differ (a swapped byte
+# 8-bit RGB and RGBA, and both as palette images; 16-bit samples whose two bytes differ (a swapped byte
 # order shows); a gray mask with a soft edge at 8 and 16 bits; an all-black
 # mask, which keeps every pixel, so a run with it only decodes and encodes.
 make_fixtures() {
@@ -22,6 +22,8 @@ make_fixtures() {
         -compose copy_opacity -composite -define png:color-type=6 image-alpha.png
     convert image.png -depth 16 -evaluate add 123 -define png:color-type=2 image16.png
     convert image-alpha.png -depth 16 -evaluate add 123 -define png:color-type=6 image16-alpha.png
+    convert image.png -colors 200 PNG8:palette.png
+    convert image-alpha.png -channel A -threshold 50% +channel -colors 64 PNG8:palette-alpha.png
     convert image.png -compress lzw image.tif
     convert image16.png -compress zip image16.tif
     convert image.png -type truecolor BMP3:image.bmp

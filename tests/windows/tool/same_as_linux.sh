@@ -30,6 +30,8 @@ same() {
 same png8 image.png image.png png
 same png8-mask image.png image.png png --mask mask.png
 same png8-alpha image-alpha.png image-alpha.png png
+same palette palette.png palette.png png
+same palette-alpha palette-alpha.png palette-alpha.png png
 same png16 image16.png image16.png png
 same png16-alpha-mask16 image16-alpha.png image16-alpha.png png --mask mask16.png
 same png16-to-8 image16.png image16.png png --depth 8
