@@ -1,12 +1,10 @@
 #!/usr/bin/python3
 """Static checks of a built installer: it carries the plug-in of its own tree, byte for byte."""
-import argparse
 import sys
-import unittest
 
 import pefile
 
-from check_plugin import MACHINES, SYSTEM_DLLS, resources
+from check_plugin import MACHINES, SYSTEM_DLLS, BuiltFile, imported_libraries, run_checks
 
 CARRIED_TYPE = 3000
 PICTURES = (128, 203, 213, 219, 220, 222)
@@ -14,15 +12,8 @@ GROUP_CURSOR = 12
 DIALOG = 5
 
 
-class InstallerFile(unittest.TestCase):
-    path = None
+class InstallerFile(BuiltFile):
     plugin = None
-    arch = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.pe = pefile.PE(cls.path)
-        cls.resources = resources(cls.pe)
 
     def test_machine_type_and_windowed_program(self):
         self.assertEqual(self.pe.FILE_HEADER.Machine, MACHINES[self.arch])
@@ -30,7 +21,7 @@ class InstallerFile(unittest.TestCase):
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"])
 
     def test_imports_system_libraries_only(self):
-        imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
+        imported = imported_libraries(self.pe)
         self.assertLessEqual(imported, SYSTEM_DLLS, f"non-system imports: {imported - SYSTEM_DLLS}")
 
     def test_carries_the_plugin_of_its_tree_byte_for_byte(self):
@@ -50,14 +41,7 @@ class InstallerFile(unittest.TestCase):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--arch", choices=sorted(MACHINES), required=True)
-    parser.add_argument("installer")
-    parser.add_argument("plugin")
-    args, rest = parser.parse_known_args()
-    InstallerFile.path, InstallerFile.plugin, InstallerFile.arch = args.installer, args.plugin, args.arch
-    return unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result.wasSuccessful()
-
+    return run_checks(InstallerFile, {"path": "installer", "plugin": "plugin"})
 
 if __name__ == "__main__":
     sys.exit(0 if main() else 1)

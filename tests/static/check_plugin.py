@@ -60,7 +60,9 @@ def resources(pe):
     return found
 
 
-class PluginFile(unittest.TestCase):
+class BuiltFile(unittest.TestCase):
+    """The checks of one built file: `path`, of the tree's architecture `arch`,
+    read as a PE file with its resources."""
     path = None
     arch = None
 
@@ -68,6 +70,9 @@ class PluginFile(unittest.TestCase):
     def setUpClass(cls):
         cls.pe = pefile.PE(cls.path)
         cls.resources = resources(cls.pe)
+
+
+class PluginFile(BuiltFile):
 
     def test_machine_type(self):
         self.assertEqual(self.pe.FILE_HEADER.Machine, MACHINES[self.arch])
@@ -78,7 +83,7 @@ class PluginFile(unittest.TestCase):
         self.assertEqual(exports, [(b"ENTRYPOINT", 1)])
 
     def test_imports_system_libraries_only(self):
-        imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
+        imported = imported_libraries(self.pe)
         self.assertTrue(imported, "no imports at all")
         self.assertLessEqual(imported, SYSTEM_DLLS, f"non-system imports: {imported - SYSTEM_DLLS}")
 
@@ -101,13 +106,27 @@ class PluginFile(unittest.TestCase):
         self.assertGreater(len(help_file), 10000)
 
 
-def main():
+def run_checks(case, files):
+    """Runs the tests of `case` on the files the command line names after --arch:
+    `files` maps each of the case's attributes to its argument's name."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--arch", choices=sorted(MACHINES), required=True)
-    parser.add_argument("plugin")
+    for name in files.values():
+        parser.add_argument(name)
     args, rest = parser.parse_known_args()
-    PluginFile.path, PluginFile.arch = args.plugin, args.arch
+    case.arch = args.arch
+    for attribute, name in files.items():
+        setattr(case, attribute, getattr(args, name))
     return unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False).result.wasSuccessful()
+
+
+def imported_libraries(pe):
+    """The DLLs a PE file imports, in lower case."""
+    return {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+
+
+def main():
+    return run_checks(PluginFile, {"path": "plugin"})
 
 
 if __name__ == "__main__":

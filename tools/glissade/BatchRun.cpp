@@ -1,7 +1,5 @@
 #include "BatchRun.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -10,7 +8,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
-#include "FileFormat.h"
+#include "Console.h"
 #include "ImageFile.h"
 #include "ImageRows.h"
 #include "ProgressBar.h"
@@ -19,6 +17,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names are UTF-8 on every system; a path made from a plain string would take
+// Windows' ANSI code page instead.
+fs::path pathOf(const std::string& name) {
+    return fs::u8path(name);
+}
 
 struct Job {
     std::string input;
@@ -30,7 +34,7 @@ std::vector<Job> jobsOf(const Options& options) {
     for (const std::string& input : options.inputs) {
         const std::string output = options.outputFolder.empty()
                                        ? options.output
-                                       : (fs::path(options.outputFolder) / fs::path(input).filename()).string();
+                                       : (pathOf(options.outputFolder) / pathOf(input).filename()).u8string();
         jobs.push_back({input, output});
     }
     return jobs;
@@ -38,13 +42,13 @@ std::vector<Job> jobsOf(const Options& options) {
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ignored;
-    return fs::equivalent(a, b, ignored);
+    return fs::equivalent(pathOf(a), pathOf(b), ignored);
 }
 
 // An output that already exists may be an input under another name.
 bool overwritesAnInput(const std::string& output, const Options& options) {
     std::error_code ignored;
-    if (!fs::exists(output, ignored))
+    if (!fs::exists(pathOf(output), ignored))
         return false;
     for (const std::string& input : options.inputs)
         if (sameFile(output, input))
@@ -82,7 +86,7 @@ bool maskFits(const Image& mask, const Image& image, std::string& error) {
 // the user asks for 8 bits or the file type (JPEG) has no other.
 Image outputDescriptionFor(const Image& input, const std::string& outputPath, const Options& options) {
     Image output = input;
-    if (options.eightBitOutput || formatOfName(outputPath) == FileFormat::jpeg)
+    if (options.eightBitOutput || !holdsSixteenBits(outputPath))
         output.sampleBytes = 1;
     return output;
 }
@@ -130,7 +134,7 @@ bool smoothOne(const Job& job, const Options& options, std::string& error) {
         return false;
     }
     // the bar only helps someone watching a terminal
-    const ProgressProc progress = isatty(STDERR_FILENO) ? showProgress : nullptr;
+    const ProgressProc progress = errorsGoToTerminal() ? showProgress : nullptr;
     const SmoothSettings settings = {options.radius, options.detail, options.threads};
     const StreamOutcome outcome = smoothStreaming(*image, mask.get(), output, settings, progress);
     if (outcome != StreamOutcome::smoothed) {
@@ -158,8 +162,8 @@ bool smoothOneWithin(const Job& job, const Options& options, std::string& error)
 
 bool makeOutputFolder(const std::string& folder) {
     std::error_code problem;
-    fs::create_directories(folder, problem);
-    if (problem || !fs::is_directory(folder, problem)) {
+    fs::create_directories(pathOf(folder), problem);
+    if (problem || !fs::is_directory(pathOf(folder), problem)) {
         reportProblem("cannot make the output folder " + folder + ": " +
                       (problem ? problem.message() : std::string("a file of that name is in the way")));
         return false;
@@ -184,7 +188,7 @@ bool smoothAll(const Options& options) {
     for (size_t i = 0; i < jobs.size(); ++i) {
         startProgress(static_cast<int>(i) + 1, static_cast<int>(jobs.size()), jobs[i].input);
         // two inputs of one name in different folders would meet in the output folder
-        bool done = outputsMade.insert(fs::absolute(jobs[i].output).lexically_normal().string()).second;
+        bool done = outputsMade.insert(fs::absolute(pathOf(jobs[i].output)).lexically_normal().u8string()).second;
         if (!done)
             error = jobs[i].output + ": another input of the same name was written there already";
         done = done && smoothOneWithin(jobs[i], options, error);

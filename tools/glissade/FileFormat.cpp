@@ -4,6 +4,12 @@
 
 namespace {
 
+bool startsWith(const std::string& bytes, const std::string& start) {
+    return bytes.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
 std::string lowerExtension(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of('/');
@@ -14,12 +20,6 @@ std::string lowerExtension(const std::string& path) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension;
 }
-
-bool startsWith(const std::string& bytes, const std::string& start) {
-    return bytes.compare(0, start.size(), start) == 0;
-}
-
-}  // namespace
 
 FileFormat formatOfName(const std::string& path) {
     const std::string extension = lowerExtension(path);

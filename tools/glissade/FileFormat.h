@@ -5,6 +5,8 @@
 
 enum class FileFormat { unknown, png, jpeg, tiff, pam, ppm, pgm };
 
+// The name's extension in lower case, without its dot; empty when it has none.
+std::string lowerExtension(const std::string& path);
 FileFormat formatOfName(const std::string& path);
 FileFormat formatOfContent(const std::string& firstBytes);
 // "PNG", "JPEG", ...

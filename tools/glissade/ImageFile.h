@@ -1,7 +1,9 @@
-// Reading and writing an image whatever its file type: PNG, JPEG, TIFF, PAM,
-// PPM or PGM, told by the name's extension (by the first bytes when the name
-// has none the tool knows). Files are read and written a row at a time; every
-// write is atomic.
+// Reading and writing an image whatever its file type, told by the name's
+// extension: the native build's codecs read and write PNG, JPEG, TIFF, PAM,
+// PPM or PGM (told by the first bytes when the name has none the tool knows),
+// the Windows build's PNG, JPEG, TIFF and BMP through the system's imaging
+// component. Files are read and written a row at a time; every write is
+// atomic.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ enum class ImageUse { rows, headerOnly };
 // name the file, `error` does.
 std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error, ImageUse use = ImageUse::rows);
 
+// The native build's codecs.
 // The reader for a file of `format`, which the name asks for (unknown: take
 // what the content shows), whose first bytes show `content`; a file whose
 // content is of another kind is refused by name.
@@ -41,6 +44,23 @@ std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content
 // The writer of a file of `format`, its header written to `file`.
 std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Image& description,
                                        const WriteSettings& settings, std::string& error);
+
+// The build's writer of the file type `path` asks for, its header written to `file`.
+std::unique_ptr<RowWriter> startWriting(const std::string& path, FILE* file, const Image& description,
+                                        const WriteSettings& settings, std::string& error);
+// False for file types that hold 8 bits a channel only (JPEG).
+bool holdsSixteenBits(const std::string& path);
+
+// The lines of the --help text that name the build's file types.
+struct FormatHelp {
+    // the IN and OUT lines
+    const char* files;
+    // the file types a mask may be
+    const char* masks;
+    // what follows the options, if anything
+    const char* notes;
+};
+FormatHelp formatHelp();
 
 // An image file written a row at a time under a temporary name in its folder,
 // and put in place under its own name only once complete: a write that fails

@@ -5,17 +5,16 @@
 #include <string>
 
 #include "FactoryDefaults.h"
+#include "ImageFile.h"
 
 std::string usageText() {
     const SmoothSettings factory = factoryDefaultSettings();
-    return "Usage: glissade IN OUT [options]\n"
-           "  or:  glissade IN... --out-dir DIR [options]\n"
-           "Smooths image files, keeping their edges, as the Glissade plug-in does.\n"
-           "  IN      an RGB or RGBA image: .jpg, .tif, .png, .pam or .ppm; 8 or 16 bits\n"
-           "          a channel (JPEG: 8)\n"
-           "  OUT     the smoothed image; its type follows the extension: .jpg/.jpeg,\n"
-           "          .tif/.tiff, .png, .pam or .ppm; 16 bits a channel from a 16-bit\n"
-           "          input, except JPEG, which is always written with 8\n"
+    const FormatHelp formats = formatHelp();
+    return std::string(
+               "Usage: glissade IN OUT [options]\n"
+               "  or:  glissade IN... --out-dir DIR [options]\n"
+               "Smooths image files, keeping their edges, as the Glissade plug-in does.\n") +
+           formats.files +
            "\n"
            "Options:\n"
            "  --out-dir DIR  smooth every IN into DIR, under its own name and type\n"
@@ -26,13 +25,16 @@ std::string usageText() {
            std::to_string(factory.detail) +
            "); both defaults\n"
            "                 are those of the plug-in's \"Default\" preset\n"
-           "  --mask MASK    gray selection of the image's size (PNG, TIFF, PAM or PGM):\n"
+           "  --mask MASK    gray selection of the image's size (" +
+           formats.masks +
+           "):\n"
            "                 0 keeps a pixel, 255 (65535 for 16 bits) smooths it fully\n"
            "  --depth 8      write 8 bits a channel from a 16-bit input too\n"
            "  --quality Q    JPEG quality of the output, 1 to 100 (default 95)\n"
            "  --threads N    threads to smooth with, 1 to 64 (default: all cores); the\n"
            "                 output's bytes are the same whatever the number\n"
-           "  --version      the program's version\n";
+           "  --version      the program's version\n" +
+           formats.notes;
 }
 
 namespace {
@@ -79,11 +81,6 @@ bool takeOption(const std::string& name, const char* value, Options& options, st
     return true;
 }
 
-bool isValueOption(const std::string& argument) {
-    return argument == "--radius" || argument == "--detail" || argument == "--mask" || argument == "--threads" ||
-           argument == "--quality" || argument == "--out-dir" || argument == "--depth";
-}
-
 // Without --out-dir the last of two names is the output.
 bool sortFiles(std::vector<std::string>& files, Options& options, std::string& error) {
     if (!options.outputFolder.empty()) {
@@ -109,6 +106,11 @@ bool sortFiles(std::vector<std::string>& files, Options& options, std::string& e
 
 }  // namespace
 
+bool takesValue(const std::string& argument) {
+    return argument == "--radius" || argument == "--detail" || argument == "--mask" || argument == "--threads" ||
+           argument == "--quality" || argument == "--out-dir" || argument == "--depth";
+}
+
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
     const SmoothSettings factory = factoryDefaultSettings();
     options.radius = factory.radius;
@@ -120,7 +122,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             (argument == "--version" ? options.version : options.help) = true;
             return true;
         }
-        if (isValueOption(argument)) {
+        if (takesValue(argument)) {
             if (i + 1 >= argc) {
                 error = argument + " needs a value";
                 return false;

@@ -26,5 +26,8 @@ struct Options {
 // The --help text, with the defaults it names.
 std::string usageText();
 
+// True for the options followed by a value (--radius 40): that value is no file name.
+bool takesValue(const std::string& argument);
+
 // Fills `options`, or says what is wrong with the command line.
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);

@@ -1,11 +1,10 @@
 #include "ProgressBar.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "Console.h"
 
 namespace {
 
@@ -24,10 +23,9 @@ struct ProgressState {
 
 ProgressState state;
 
-int terminalColumns() {
-    winsize size{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
+int columnsForBar() {
+    if (const int columns = terminalColumns(); columns > 0)
+        return columns;
     const char* columns = std::getenv("COLUMNS");
     const int fromEnvironment = columns ? std::atoi(columns) : 0;
     return fromEnvironment > 0 ? fromEnvironment : usualColumns;
@@ -45,9 +43,8 @@ std::string shortened(const std::string& name, int room) {
 void draw(int percent) {
     if (!state.enabled)
         return;
-    const std::string line = progressLine(state.fileNumber, state.fileCount, state.name, percent, terminalColumns());
-    std::fprintf(stderr, "\r%s%s", line.c_str(), eraseToLineEnd);
-    std::fflush(stderr);
+    const std::string line = progressLine(state.fileNumber, state.fileCount, state.name, percent, columnsForBar());
+    printText(TextStream::errors, "\r" + line + eraseToLineEnd);
     state.drawn = true;
 }
 
@@ -75,7 +72,7 @@ std::string progressLine(int fileNumber, int fileCount, const std::string& name,
 }
 
 void startProgress(int fileNumber, int fileCount, const std::string& name) {
-    state.enabled = isatty(STDERR_FILENO);
+    state.enabled = errorsGoToTerminal();
     state.fileNumber = fileNumber;
     state.fileCount = fileCount;
     state.name = name;
@@ -92,15 +89,14 @@ void showWriting() {
 }
 
 void reportProblem(const std::string& message) {
-    if (state.drawn)
-        std::fprintf(stderr, "\r%s", eraseToLineEnd);
-    std::fprintf(stderr, "glissade: %s\n", message.c_str());
+    printText(TextStream::errors,
+              (state.drawn ? std::string("\r") + eraseToLineEnd : std::string()) + "glissade: " + message + "\n");
     state.drawn = false;
 }
 
 void finishProgress() {
     if (!state.drawn)
         return;
-    std::fputs("\n", stderr);
+    printText(TextStream::errors, "\n");
     state.drawn = false;
 }

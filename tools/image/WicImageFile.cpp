@@ -1,47 +1,18 @@
 #include "WicImageFile.h"
 
-#include <windows.h>
-#include <wincodec.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
 
-namespace {
+#include "WicSupport.h"
 
-// Releases a COM interface when it goes out of scope.
-template <typename T>
-struct ComRef {
-    T* p = nullptr;
-    ~ComRef() {
-        if (p)
-            p->Release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-};
+namespace {
 
 std::wstring widen(const std::string& text) {
     std::wstring wide(text.size() + 1, L'\0');
     const int count = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
     wide.resize(count > 0 ? count - 1 : 0);
     return wide;
-}
-
-bool hresultFailed(HRESULT result, const std::string& what, std::string& error) {
-    if (SUCCEEDED(result))
-        return false;
-    char code[16];
-    wsprintfA(code, "0x%08lX", static_cast<unsigned long>(result));
-    error = what + " failed (" + code + ")";
-    return true;
-}
-
-bool createFactory(ComRef<IWICImagingFactory>& factory, std::string& error) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    return !hresultFailed(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                           IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out())),
-                          "creating the imaging factory", error);
 }
 
 bool hasTransparency(const WICPixelFormatGUID& format) {
