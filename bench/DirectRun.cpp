@@ -83,10 +83,9 @@ void runStreamed(const Image& image, int radius, int threads, int bandRows, Imag
 }
 
 void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output) {
-    // the table is large: on the heap
-    const auto kernel = std::make_unique<KernelTable>();
-    kernel->prepare(kernelKeyOf(radius, 0), image.width, image.height);
-    const SmoothingRun run = wholeImageRun(image, *kernel, output);
+    KernelTable& kernel = *buffers.kernel;
+    kernel.prepare(kernelKeyOf(radius, 0), image.width, image.height);
+    const SmoothingRun run = wholeImageRun(image, kernel, output);
     if (how.plain)
         plainPasses(run, how.threads, buffers);
     else

@@ -11,6 +11,7 @@
 #include "Image.h"
 #include "plugin/engine/EngineThreads.h"
 #include "plugin/engine/KernelLevel.h"
+#include "plugin/engine/KernelTable.h"
 
 struct DirectRun {
     // Pixel by pixel through the plain engine, else through the row engine.
@@ -22,10 +23,11 @@ struct DirectRun {
     KernelLevel level = fastestKernelLevel();
 };
 
-// The plain engine's two working buffers, the row engine's smoothed region
-// and rolling rows, and its helper threads, kept between runs as the dialog
-// keeps them from one preview to the next.
+// The plain engine's two working buffers, the row engine's smoothed region,
+// rolling rows and kernel (with its plan), and its helper threads, kept
+// between runs as the dialog keeps them from one preview to the next.
 struct WorkBuffers {
+    std::unique_ptr<KernelTable> kernel = std::make_unique<KernelTable>();
     std::vector<int16_t> workA;
     std::vector<int16_t> workB;
     std::vector<int16_t> smoothed;

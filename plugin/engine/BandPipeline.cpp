@@ -23,6 +23,21 @@ constexpr int storePass = smoothingPassCount - 1;
 constexpr int64_t bandBytes = 256 * 1024;
 constexpr int32_t fewestBandRows = 16;
 constexpr int32_t mostBandRows = 64;
+// The rows of a band each thread must get for the threads to share the
+// smoothing by rows: then the rows a window loads anew at every step (the
+// reach above and below) are few beside those it smooths. A band of a wide
+// image is short, and its threads share it in strips of columns instead.
+constexpr int32_t fewestThreadRows = 16;
+
+// How the threads of a run share a smoothing step.
+enum class Sharing {
+    // the caller's thread alone
+    alone,
+    // each thread a strip of columns, its windows kept from band to band
+    columnStrips,
+    // each thread a share of the band's rows, with one window of its own
+    rowBands,
+};
 
 class BandRun {
 public:
@@ -43,7 +58,14 @@ private:
     void fetch(int32_t firstRow, int32_t endRow);
     void smooth(int stage, int32_t firstRow, int32_t endRow);
     void store(int32_t firstRow, int32_t endRow);
-    RowScratch& scratchOf(int stage, int thread) { return (*scratch_)[stage * threads_ + thread]; }
+    // A thread's scratch for a stage: its own for every stage when the
+    // threads share rows, whose windows start afresh at every step anyway.
+    RowScratch& scratchOf(int stage, int thread) {
+        return (*scratch_)[(sharing_ == Sharing::rowBands ? 0 : stage * threads_) + thread];
+    }
+    ColumnStrip stripOf(int thread) const {
+        return sharing_ == Sharing::columnStrips ? ::stripOf(run_.width, thread, threads_) : ColumnStrip{0, run_.width};
+    }
 
     const SmoothingRun& run_;
     const BandLayout& layout_;
@@ -51,10 +73,10 @@ private:
     int16_t* smoothed_;
     // The run's last pass: the store, or the last smoothing pass.
     int lastPass_;
-    // The smoothing passes keep their helpers and strips for the whole run:
-    // each thread's window holds the rows of its own strip from band to band.
+    // The smoothing passes keep their helpers and sharing for the whole run.
     RowWorkers* helpers_ = nullptr;
     int threads_ = 1;
+    Sharing sharing_ = Sharing::alone;
     std::vector<RowScratch> localScratch_;
     std::vector<RowScratch>* scratch_ = nullptr;
     SmoothingPass passes_[smoothingStages] = {};
@@ -66,7 +88,9 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
     // a round of the helpers smooths one band
     helpers_ = smoothingHelpersFor(run, plan, layout.bandRows);
     threads_ = helpers_ ? helpers_->threadCount() : 1;
-    const size_t scratchCount = static_cast<size_t>(smoothingStages) * threads_;
+    if (helpers_)
+        sharing_ = layout.threadsShareRows ? Sharing::rowBands : Sharing::columnStrips;
+    const size_t scratchCount = static_cast<size_t>(sharing_ == Sharing::rowBands ? 1 : smoothingStages) * threads_;
     if (run.threads) {
         scratch_ = &run.threads->scratch(static_cast<int>(scratchCount));
     } else {
@@ -85,7 +109,7 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
                           intoSmoothed ? 0 : layout.rowsHeld};
         // every window's memory is taken before the first pixel is written
         for (int thread = 0; thread < threads_; ++thread) {
-            const ColumnStrip strip = helpers_ ? stripOf(run.width, thread, threads_) : ColumnStrip{0, run.width};
+            const ColumnStrip strip = stripOf(thread);
             if (strip.first < strip.end)
                 prepareScratch(passes_[stage], scratchOf(stage, thread), strip);
         }
@@ -140,7 +164,14 @@ void BandRun::fetch(int32_t firstRow, int32_t endRow) {
 }
 
 void BandRun::smooth(int stage, int32_t firstRow, int32_t endRow) {
-    smoothInStrips(helpers_, passes_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
+    if (sharing_ != Sharing::rowBands) {
+        smoothInStrips(helpers_, passes_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
+        return;
+    }
+    inBands(helpers_, firstRow, endRow, [&](RowBand band, int thread) {
+        if (band.first < band.end)
+            smoothBand(passes_[stage], scratchOf(stage, thread), band.first, band.end, stripOf(thread));
+    });
 }
 
 void BandRun::store(int32_t firstRow, int32_t endRow) {
@@ -158,8 +189,11 @@ int32_t bandRowsForWidth(int32_t width) {
 BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows) {
     BandLayout layout;
     layout.bandRows = bandRows > 0 ? bandRows : bandRowsForWidth(run.width);
-    layout.reach = run.kernel->plan().reach;
-    layout.rowsHeld = layout.bandRows + layout.reach;
+    const SmoothingPlan& plan = run.kernel->plan();
+    layout.reach = plan.reach;
+    const int threads = smoothingThreadsFor(run, plan, layout.bandRows);
+    layout.threadsShareRows = threads > 1 && layout.bandRows >= fewestThreadRows * threads;
+    layout.rowsHeld = layout.bandRows + layout.reach * (layout.threadsShareRows ? 2 : 1);
     layout.sourceRowsHeld = layout.bandRows + smoothingStages * layout.reach;
     layout.destinationRowsHeld = layout.bandRows;
     const uint64_t values = static_cast<uint64_t>(rollingBuffers) * layout.rowsHeld *

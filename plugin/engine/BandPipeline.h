@@ -21,8 +21,13 @@ struct BandLayout {
     int32_t bandRows = 0;
     // How far the kernel's samples reach, in rows.
     int32_t reach = 0;
+    // Whether the threads share each smoothing step by rows rather than by
+    // strips of columns: each thread's window then takes in the reach above
+    // its rows anew at every step.
+    bool threadsShareRows = false;
     // Rows each pass's rolling buffer holds: a band, and the reach for the
-    // rows the next pass has yet to take in.
+    // rows the next pass has yet to take in; with the threads sharing rows,
+    // the reach above the band as well.
     int32_t rowsHeld = 0;
     // Working values of all the rolling buffers together.
     size_t values = 0;

@@ -60,6 +60,14 @@ inline RowWorkers* smoothingHelpersFor(const SmoothingRun& run, const SmoothingP
     return helpersFor(run, smoothingReads(run, plan, rows));
 }
 
+// The threads smoothingHelpersFor would share those rows among, without
+// starting any.
+inline int smoothingThreadsFor(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
+    if (run.width < 2 * kernelGroup || !run.threads || smoothingReads(run, plan, rows) < threadedSamples)
+        return 1;
+    return run.threads->threadCount();
+}
+
 // Smooths rows firstRow up to endRow: alone in every column, or each thread
 // t in its strip of columns with scratch[t].
 inline void smoothInStrips(RowWorkers* helpers, const SmoothingPass& pass, RowScratch* scratch, int32_t firstRow,

@@ -61,6 +61,9 @@ public:
         return output;
     }
 
+    // Whether the last layout had the threads share rows.
+    bool sharedRows() const { return sharedRows_; }
+
     // Streams the run; goOn sees every report and may stop it.
     template <typename GoOn>
     bool stream(std::vector<uint8_t>& output, const GoOn& goOn) {
@@ -134,6 +137,7 @@ private:
 
     BandLayout layoutFor(const SmoothingRun& run) {
         const BandLayout layout = bandLayoutOf(run, c_.bandRows);
+        sharedRows_ = layout.threadsShareRows;
         rows_.assign(layout.values + 2 * guardValues, guardValue);
         std::fill(rows_.begin() + guardValues, rows_.end() - guardValues, untouchedWork);
         return layout;
@@ -145,6 +149,7 @@ private:
     std::unique_ptr<KernelTable> kernel_;
     std::optional<EngineThreads> threads_;
     std::vector<int16_t> rows_;
+    bool sharedRows_ = false;
 };
 
 // Shapes with seams of every kind: images taller than many bands, shorter
@@ -184,6 +189,25 @@ TEST(BandPipeline, MatchesThePlainEngineOnEveryShapeBandAndThreadCount) {
                 ASSERT_EQ(std::adjacent_find(reports.begin(), reports.end()), reports.end());
                 ASSERT_EQ(reports.back(), int64_t(smoothingPassCount) * c.height);
             }
+        }
+    }
+}
+
+// Bands long enough for the threads to share their rows, through many of
+// them: each thread's window takes in the rows above its share again, which
+// the rolling buffers must still hold.
+TEST(BandPipeline, MatchesThePlainEngineWhenTheThreadsShareRows) {
+    std::mt19937 random(424242u);
+    for (int threads : {2, 3, 4}) {
+        for (int radius : {40, 100, 127}) {
+            const Case c{48 + int(random() % 40), 300, radius, 0, threads, 3, false, Pattern::edges};
+            SCOPED_TRACE(c.describe());
+            Streamed streamed(c, unsigned(random()));
+            std::vector<uint8_t> output;
+            ASSERT_TRUE(streamed.stream(output, [](int64_t) { return true; }));
+            ASSERT_TRUE(streamed.sharedRows()) << "the threads did not share rows";
+            ASSERT_EQ(output, streamed.plain());
+            ASSERT_TRUE(streamed.guardsIntact());
         }
     }
 }

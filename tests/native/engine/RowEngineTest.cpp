@@ -244,6 +244,8 @@ TEST_P(RowEngine, MatchesThePlainEngineWhenThreadsShareThePasses) {
     preview.dialog = true;
     preview.radius = 40;
     preview.pattern = Pattern::noise;
+    // bands long enough for the threads to share their rows
+    preview.chunkRows = 64;
     cases.push_back(masked);
     cases.push_back(alone);
     cases.push_back(preview);
@@ -261,6 +263,8 @@ TEST_P(RowEngine, MatchesThePlainEngineAfterAnAbandonedRun) {
     Case c = {330, 90, 3, 0, 300, 8, 17, 6, 100, false, 100, 0, 0, true, 16, 2, Pattern::edges, 5};
     for (int threads : {2, 3}) {
         c.threads = threads;
+        // strips of columns, and bands long enough for the threads to share rows
+        c.chunkRows = threads == 2 ? 16 : 64;
         SCOPED_TRACE(c.describe());
         Engines engines(c, GetParam());
         const Outcome expected = engines.plain();
