@@ -29,17 +29,20 @@ PreviewKey previewKeyOf(const SmoothingRun& run, KernelKey kernel) {
 }
 
 PreviewCache::PreviewCache() = default;
+
+bool PreviewCache::holds(const SmoothingRun& run, KernelKey kernel, PreviewRoom room) const {
+    return holding_ && previewKeyOf(run, kernel) == key_ && room.values == room_.values;
+}
 PreviewCache::~PreviewCache() = default;
 
 PreviewFill PreviewCache::fill(const SmoothingRun& run, KernelKey kernel, PreviewRoom room, const MemoryHooks& memory,
                                const BandSteps& steps) {
-    const PreviewKey key = previewKeyOf(run, kernel);
-    if (holding_ && key == key_ && room.values == room_.values)
+    if (holds(run, kernel, room))
         return PreviewFill::held;
     // from here until the smoothing ends the room holds no whole result
     holding_ = false;
     room_ = room;
-    key_ = key;
+    key_ = previewKeyOf(run, kernel);
     const size_t needed = static_cast<size_t>(run.width > 0 ? run.width : 0) * (run.height > 0 ? run.height : 0) * 3;
     if (!room.values || needed > room.valueCount)
         return PreviewFill::outOfMemory;

@@ -55,6 +55,9 @@ public:
     PreviewFill fill(const SmoothingRun& run, KernelKey kernel, PreviewRoom room, const MemoryHooks& memory,
                      const BandSteps& steps);
 
+    // Whether the cache holds the run's region smoothed with `kernel` in `room`.
+    bool holds(const SmoothingRun& run, KernelKey kernel, PreviewRoom room) const;
+
     // The held region's values, width x height pixels of three values; only
     // after a fill that gave held or smoothed.
     const int16_t* values() const { return room_.values; }

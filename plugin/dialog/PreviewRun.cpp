@@ -83,13 +83,17 @@ Attempt runPasses(const PreviewTarget& target) {
             inPollSteps(run.height, steps, [&](int32_t first, int32_t end) { copySourceRows(run, first, end); });
         return done ? Attempt::completed : Attempt::restarted;
     }
-    // a step of every smoothing pass for each band, then the store's steps
-    const int32_t smoothingSteps = (smoothingPassCount - 1) * stepsOf(run.height, bandRowsForWidth(run.width));
+    const PreviewRoom room = {job.engine.previewValues, job.engine.previewValueCount};
+    const KernelKey kernel = kernelKeyOf(job);
+    // the busy strip fills over a step of every smoothing pass for each band,
+    // unless the cache holds the region, and the store's steps
+    const bool held = target.cache.holds(run, kernel, room);
+    const int32_t smoothingSteps =
+        held ? 0 : (smoothingPassCount - 1) * stepsOf(run.height, bandRowsForWidth(run.width));
     const Steps steps(target, smoothingSteps + stepsOf(run.height, previewPollRows));
     BandSteps bandSteps;
     bandSteps.progressed = [&](int64_t) { return steps.goOn(); };
-    const PreviewRoom room = {job.engine.previewValues, job.engine.previewValueCount};
-    switch (target.cache.fill(run, kernelKeyOf(job), room, job.engine.memory, bandSteps)) {
+    switch (target.cache.fill(run, kernel, room, job.engine.memory, bandSteps)) {
     case PreviewFill::stopped:
         return Attempt::restarted;
     case PreviewFill::outOfMemory:
