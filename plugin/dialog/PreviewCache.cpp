@@ -5,7 +5,7 @@
 
 #include "plugin/engine/BandPipeline.h"
 #include "plugin/engine/SmoothingRun.h"
-#include "plugin/host/Memory.h"
+#include "plugin/host/LayoutRows.h"
 
 bool PreviewKey::operator==(const PreviewKey& other) const {
     return source == other.source && sourceRowBytes == other.sourceRowBytes && planes == other.planes &&
@@ -29,11 +29,11 @@ PreviewKey previewKeyOf(const SmoothingRun& run, KernelKey kernel) {
 }
 
 PreviewCache::PreviewCache() = default;
+PreviewCache::~PreviewCache() = default;
 
 bool PreviewCache::holds(const SmoothingRun& run, KernelKey kernel, PreviewRoom room) const {
     return holding_ && previewKeyOf(run, kernel) == key_ && room.values == room_.values;
 }
-PreviewCache::~PreviewCache() = default;
 
 PreviewFill PreviewCache::fill(const SmoothingRun& run, KernelKey kernel, PreviewRoom room, const MemoryHooks& memory,
                                const BandSteps& steps) {
@@ -59,22 +59,17 @@ PreviewFill PreviewCache::fill(const SmoothingRun& run, KernelKey kernel, Previe
 PreviewFill PreviewCache::smooth(const SmoothingRun& run, const MemoryHooks& memory, const BandSteps& steps) {
     SmoothingRun smoothing = run;
     smoothing.kernel = kernel_.get();
-    PreviewFill outcome = PreviewFill::outOfMemory;
-    int16_t* rows = nullptr;
     try {
         const BandLayout layout = bandLayoutOf(smoothing);
-        rows = layout.values > 0 ? static_cast<int16_t*>(allocateMemory(memory, layout.values * sizeof(int16_t)))
-                                 : nullptr;
-        if (rows) {
-            ++smoothings_;
-            const bool finished = smoothPasses(smoothing, layout, rows, room_.values, steps);
-            outcome = finished ? PreviewFill::smoothed : PreviewFill::stopped;
-        }
+        const LayoutRows rows(memory, layout);
+        if (!rows.data())
+            return PreviewFill::outOfMemory;
+        ++smoothings_;
+        const bool finished = smoothPasses(smoothing, layout, rows.data(), room_.values, steps);
+        return finished ? PreviewFill::smoothed : PreviewFill::stopped;
     } catch (const std::exception&) {
         // the plan, the threads' windows or the threads could not be had;
         // nothing may be thrown to the host
-        outcome = PreviewFill::outOfMemory;
+        return PreviewFill::outOfMemory;
     }
-    releaseMemory(memory, rows);
-    return outcome;
 }

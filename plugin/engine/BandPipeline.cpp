@@ -63,8 +63,9 @@ private:
     RowScratch& scratchOf(int stage, int thread) {
         return (*scratch_)[(sharing_ == Sharing::rowBands ? 0 : stage * threads_) + thread];
     }
-    ColumnStrip stripOf(int thread) const {
-        return sharing_ == Sharing::columnStrips ? ::stripOf(run_.width, thread, threads_) : ColumnStrip{0, run_.width};
+    // The columns a thread smooths: its strip, or every column.
+    ColumnStrip columnsOf(int thread) const {
+        return sharing_ == Sharing::columnStrips ? stripOf(run_.width, thread, threads_) : ColumnStrip{0, run_.width};
     }
 
     const SmoothingRun& run_;
@@ -109,7 +110,7 @@ BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* row
                           intoSmoothed ? 0 : layout.rowsHeld};
         // every window's memory is taken before the first pixel is written
         for (int thread = 0; thread < threads_; ++thread) {
-            const ColumnStrip strip = stripOf(thread);
+            const ColumnStrip strip = columnsOf(thread);
             if (strip.first < strip.end)
                 prepareScratch(passes_[stage], scratchOf(stage, thread), strip);
         }
@@ -170,7 +171,7 @@ void BandRun::smooth(int stage, int32_t firstRow, int32_t endRow) {
     }
     inBands(helpers_, firstRow, endRow, [&](RowBand band, int thread) {
         if (band.first < band.end)
-            smoothBand(passes_[stage], scratchOf(stage, thread), band.first, band.end, stripOf(thread));
+            smoothBand(passes_[stage], scratchOf(stage, thread), band.first, band.end, columnsOf(thread));
     });
 }
 

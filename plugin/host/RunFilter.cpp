@@ -9,6 +9,7 @@
 #include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobRun.h"
+#include "plugin/host/LayoutRows.h"
 #include "plugin/host/PlugInContext.h"
 
 namespace {
@@ -59,24 +60,21 @@ int16_t runFinalPasses(FilterJob& job, const FilterRecord& record, KernelTable& 
     SmoothingRun run = smoothingRunOf(job);
     run.kernel = &kernel;
     const BandLayout layout = bandLayoutOf(run);
-    int16_t* rows = layout.values > 0
-                        ? static_cast<int16_t*>(allocateMemory(job.engine.memory, layout.values * sizeof(int16_t)))
-                        : nullptr;
-    if (!rows)
+    const LayoutRows rows(job.engine.memory, layout);
+    if (!rows.data())
         return resultMemoryFull;
     HostChecks checks(record, job.regionHeight);
     int16_t result = resultSuccess;
     try {
         BandSteps steps;
         steps.progressed = [&](int64_t done) { return checks.reach(done); };
-        const bool finished = streamPasses(run, layout, rows, steps);
+        const bool finished = streamPasses(run, layout, rows.data(), steps);
         result = finished ? resultSuccess : resultUserCanceled;
     } catch (const std::exception&) {
         // the threads' windows or the threads themselves could not be had;
         // nothing may be thrown to the host
         result = resultMemoryFull;
     }
-    releaseMemory(job.engine.memory, rows);
     return result;
 }
 
