@@ -25,6 +25,7 @@ AVX2_FORM_BEGIN
 #include "plugin/engine/Avx2Columns.h"
 #include "plugin/engine/Avx2RowCopy.h"
 #include "plugin/engine/WideFinish.h"
+#include "plugin/engine/RingSearch.h"
 #include "plugin/engine/WideKernels.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct Avx2Lanes : wideLanes::Vectors<32> {
         out[1] = Int(_mm256_madd_epi16(high, high));
     }
     static Int squareSums16(Int16 v) { return Int(_mm256_madd_epi16(__m256i(v), __m256i(v))); }
+    static Int addSquareSums16(Int sum, Int16 v) { return sum + squareSums16(v); }
     static Float multiplyAdd(Float a, Float b, Float c) { return _mm256_fmadd_ps(a, b, c); }
     static Int select(Int mask, Int a, Int b) { return Int(_mm256_blendv_epi8(__m256i(b), __m256i(a), __m256i(mask))); }
     // a mask's lanes are all ones or all zeros: their sign bits tell them apart
@@ -80,6 +82,7 @@ struct Avx2Lanes : wideLanes::Vectors<32> {
 AVX2_FORM_END
 
 const RowKernels avx2RowKernels = {wideKernels::pairErrors<Avx2Lanes>, wideKernels::bestDirections<Avx2Lanes>,
-                                   wideFinish::finishColumns<Avx2Lanes>, avx2RowCopy::spreadPixels};
+                                   wideFinish::finishColumns<Avx2Lanes>, avx2RowCopy::spreadPixels,
+                                   ringSearch::fromSamples<Avx2Lanes>()};
 
 #endif

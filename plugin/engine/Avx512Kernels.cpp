@@ -1,10 +1,10 @@
-// The row kernels in AVX-512 (BW and VL): pair errors, direction errors and
+// The row kernels in AVX-512 (BW, VL and VNNI): pair errors, direction errors and
 // the line means' last steps sixteen columns a vector, from the wide forms'
 // one source; the line sums are gathered as the AVX2 form does. A chunk's
 // columns are worked on sixteen at a time even when they end on a group of
 // eight: the chunk's rows of errors and the window both have room for the
 // spare columns, which are never stored. Called only when the processor has
-// AVX-512 F, BW and VL besides AVX2.
+// AVX-512 F, BW, VL and VNNI besides AVX2.
 #include "RowKernels.h"
 
 #include "plugin/engine/PixelBlend.h"
@@ -36,6 +36,7 @@ AVX512_FORM_BEGIN
 #include "plugin/engine/Avx512LineSums.h"
 #include "plugin/engine/Avx512RowCopy.h"
 #include "plugin/engine/WideFinish.h"
+#include "plugin/engine/RingSearch.h"
 #include "plugin/engine/WideKernels.h"
 
 namespace {
@@ -56,6 +57,9 @@ constexpr const int16_t* pixelOrder = pixelOrderTable.data();
 // arithmetic; comparisons land in mask registers, read here as bits.
 struct Avx512Lanes : wideLanes::Vectors<64> {
     static Int squareSums16(Int16 v) { return Int(_mm512_madd_epi16(__m512i(v), __m512i(v))); }
+    static Int addSquareSums16(Int sum, Int16 v) {
+        return Int(_mm512_dpwssd_epi32(__m512i(sum), __m512i(v), __m512i(v)));
+    }
     static constexpr bool blueAlone = true;
     static constexpr bool gathersLines = true;
     // sixteen columns' line sums gathered four columns a vector
@@ -124,6 +128,7 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
 AVX512_FORM_END
 
 const RowKernels avx512RowKernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
-                                     wideFinish::finishColumns<Avx512Lanes>, avx512RowCopy::spreadPixels};
+                                     wideFinish::finishColumns<Avx512Lanes>, avx512RowCopy::spreadPixels,
+                                     ringSearch::fromSamples<Avx512Lanes>()};
 
 #endif

@@ -2,7 +2,7 @@
 // a time for plans whose directions all weigh their lines alike: four columns
 // a vector, one 128-bit lane each, then turned into a vector a channel
 // without passing through memory. Included inside a region compiled for
-// AVX-512 (F, BW), into that file's own unnamed namespace.
+// AVX-512 (F, BW, VNNI), into that file's own unnamed namespace.
 // Portable: no Windows header.
 #pragma once
 
@@ -69,8 +69,8 @@ private:
             // two rings' values side by side: one multiply-add weighs and adds them
             const __m512i second = 2 * p + 1 < Lines ? entrySums(line, 2 * p + 1, x) : _mm512_setzero_si512();
             const __m512i both = _mm512_unpacklo_epi16(entrySums(line, 2 * p, x), second);
-            wide = _mm512_add_epi32(wide, _mm512_madd_epi16(both, wide_[p]));
-            narrow = _mm512_add_epi32(narrow, _mm512_madd_epi16(both, narrow_[p]));
+            wide = _mm512_dpwssd_epi32(wide, both, wide_[p]);
+            narrow = _mm512_dpwssd_epi32(narrow, both, narrow_[p]);
         }
     }
 

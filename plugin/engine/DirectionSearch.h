@@ -18,3 +18,8 @@ constexpr float nearTie = 1.0f + 1.0f / 65536;
 // The direction of least error at chunk column i, summed exactly in 64-bit
 // integers; the lower one on a tie.
 int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i);
+
+struct RowSamples;
+
+// The same for window column x, its pair errors taken from the samples.
+int32_t exactBestDirectionAt(const SmoothingPlan& plan, const RowSamples& samples, int32_t x);

@@ -9,8 +9,10 @@ bool processorHas(KernelLevel level) {
     __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     if (level == KernelLevel::avx512)
+        // with VNNI, a squared difference adds to a sum in one instruction;
+        // the few processors without it (the first with AVX-512) run AVX2
         return avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vl");
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vnni");
     if (level == KernelLevel::avx2)
         return avx2;
     return level != KernelLevel::sse2 || __builtin_cpu_supports("sse2");

@@ -3,6 +3,8 @@
 // plain lane by lane arithmetic on them:
 //   squareSums16(v)           each pair of 16-bit lanes squared and summed
 //                             into its 32-bit lane
+//   addSquareSums16(s, v)     s + squareSums16(v), in one instruction where
+//                             the form has one
 //   multiplyAdd(a, b, c)      a * b + c, rounded once
 //   laneBits(m)               a mask of all-ones and all-zero lanes as bits,
 //                             lane 0 lowest
@@ -58,6 +60,13 @@ template <class L, class = void>
 struct hasSquareSums16 : std::false_type {};
 template <class L>
 struct hasSquareSums16<L, exactly<decltype(L::squareSums16(given<typename L::Int16>())), typename L::Int>>
+    : std::true_type {};
+
+template <class L, class = void>
+struct hasAddSquareSums16 : std::false_type {};
+template <class L>
+struct hasAddSquareSums16<
+    L, exactly<decltype(L::addSquareSums16(given<typename L::Int>(), given<typename L::Int16>())), typename L::Int>>
     : std::true_type {};
 
 template <class L, class = void>
@@ -126,6 +135,7 @@ template <class L>
 constexpr bool complete() {
     static_assert(hasVectors<L>::value, "lane traits derive from wideLanes::Vectors");
     static_assert(hasSquareSums16<L>::value, "lane traits need Int squareSums16(Int16)");
+    static_assert(hasAddSquareSums16<L>::value, "lane traits need Int addSquareSums16(Int, Int16)");
     static_assert(hasMultiplyAdd<L>::value, "lane traits need Float multiplyAdd(Float, Float, Float)");
     static_assert(hasLaneBits<L>::value, "lane traits need unsigned laneBits(Int)");
     static_assert(hasSelect<L>::value, "lane traits need Int select(Int, Int, Int)");

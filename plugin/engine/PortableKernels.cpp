@@ -31,12 +31,26 @@ void pairErrors(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0
     }
 }
 
-// In 64-bit integers: exact whatever precision the host left the x87 unit at.
-int64_t directionError(const SmoothingPlan& plan, const int32_t* errors, int d, int32_t i) {
+// Pair k's error at errors[k * stride]. In 64-bit integers: exact whatever
+// precision the host left the x87 unit at.
+int64_t directionError(const SmoothingPlan& plan, const int32_t* errors, size_t stride, int d) {
     int64_t sum = 0;
     for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
-        sum += static_cast<int64_t>(plan.terms[t].weight) * errors[plan.terms[t].offset * chunkColumns + i];
+        sum += static_cast<int64_t>(plan.terms[t].weight) * errors[plan.terms[t].offset * stride];
     return sum;
+}
+
+int32_t leastErrorDirection(const SmoothingPlan& plan, const int32_t* errors, size_t stride) {
+    int64_t lowest = directionError(plan, errors, stride, 0);
+    int32_t chosen = 0;
+    for (int d = 1; d < kernelDirections; ++d) {
+        const int64_t error = directionError(plan, errors, stride, d);
+        if (error < lowest) {
+            lowest = error;
+            chosen = d;
+        }
+    }
+    return chosen;
 }
 
 void bestDirections(const SmoothingPlan& plan, const int32_t* errors, int32_t count, int32_t* best) {
@@ -66,17 +80,22 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
 
 }  // namespace
 
-int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i) {
-    int64_t lowest = directionError(plan, errors, 0, i);
-    int32_t chosen = 0;
-    for (int d = 1; d < kernelDirections; ++d) {
-        const int64_t error = directionError(plan, errors, d, i);
-        if (error < lowest) {
-            lowest = error;
-            chosen = d;
-        }
+int32_t exactBestDirectionAt(const SmoothingPlan& plan, const RowSamples& samples, int32_t x) {
+    // a plan has no more pairs than the kernel table has entries
+    int32_t errors[kernelCapacity];
+    const int32_t at = 2 * x;
+    for (size_t k = 0; k < plan.offsets.size(); ++k) {
+        const PairAddresses& pair = samples.pairs[k];
+        errors[k] = squaredDistance(pair.plusRedGreen + at, pair.plusBlue + at, samples.centreRedGreen + at,
+                                    samples.centreBlue + at) +
+                    squaredDistance(pair.minusRedGreen + at, pair.minusBlue + at, samples.centreRedGreen + at,
+                                    samples.centreBlue + at);
     }
-    return chosen;
+    return leastErrorDirection(plan, errors, 1);
+}
+
+int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int32_t i) {
+    return leastErrorDirection(plan, errors + i, chunkColumns);
 }
 
 const RowKernels portableRowKernels = {pairErrors, bestDirections, finishColumns, spreadPixelsPlainly};

@@ -20,6 +20,12 @@ constexpr int32_t chunkColumns = 64;
 // Kernels work on whole groups of this many columns; a window has room for the overrun.
 constexpr int32_t kernelGroup = 8;
 
+// best[i] = the direction of least weighted error at chunk column i below
+// count, the lower one on a tie, compared straight from the samples; for
+// plans with fixed rings (SmoothingPlan::fixedRings).
+using BestDirectionsFromSamples = void (*)(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0,
+                                           int32_t count, int32_t* best);
+
 struct RowKernels {
     // For every plan offset k and chunk column i below `count` (a multiple of
     // kernelGroup): errors[k * chunkColumns + i] = the squared distances of the
@@ -35,6 +41,9 @@ struct RowKernels {
                           const int32_t* best, int16_t* target);
     // Copies a working-buffer row into a window's planes.
     SpreadPixels spreadPixels;
+    // Where a form has it (else null), what pairErrors and bestDirections
+    // give together, without the pair errors.
+    BestDirectionsFromSamples bestDirectionsFromSamples = nullptr;
 };
 
 // The kernels of a level; a level the processor lacks gets the fastest it has.

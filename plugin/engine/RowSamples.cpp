@@ -5,6 +5,8 @@ void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSampl
     samples.centreBlue = window.blue(0);
     samples.centrePixels = window.pixels(0);
     samples.centreBlueAlone = window.blueAlone(0);
+    samples.redGreenRows = window.redGreenRows();
+    samples.blueRows = window.blueRows();
     samples.pairs.resize(plan.offsets.size());
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
         const SampleOffset o = plan.offsets[k];

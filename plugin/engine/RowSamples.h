@@ -31,6 +31,10 @@ struct RowSamples {
     const int16_t* centreBlue = nullptr;
     const int16_t* centrePixels = nullptr;
     const int16_t* centreBlueAlone = nullptr;
+    // The window's rows of red and green, and of blue and zero, at the
+    // strip's first column: index dy gives the row dy away from the centre's.
+    const int16_t* const* redGreenRows = nullptr;
+    const int16_t* const* blueRows = nullptr;
     // One per plan offset.
     std::vector<PairAddresses> pairs;
     // One per plan line entry.

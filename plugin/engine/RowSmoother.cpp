@@ -15,8 +15,12 @@ void smoothRow(const SmoothingPass& pass, RowScratch& scratch, int32_t y, Column
         const int32_t columns = width - x0 < chunkColumns ? width - x0 : chunkColumns;
         // the kernels work on whole groups; the window has room for the extra columns
         const int32_t grouped = (columns + kernelGroup - 1) / kernelGroup * kernelGroup;
-        pass.kernels->pairErrors(plan, scratch.samples, x0, grouped, scratch.errors.data());
-        pass.kernels->bestDirections(plan, scratch.errors.data(), grouped, scratch.best.data());
+        if (plan.fixedRings != 0 && pass.kernels->bestDirectionsFromSamples != nullptr) {
+            pass.kernels->bestDirectionsFromSamples(plan, scratch.samples, x0, grouped, scratch.best.data());
+        } else {
+            pass.kernels->pairErrors(plan, scratch.samples, x0, grouped, scratch.errors.data());
+            pass.kernels->bestDirections(plan, scratch.errors.data(), grouped, scratch.best.data());
+        }
         pass.kernels->finishColumns(plan, scratch.samples, x0, columns, scratch.best.data(),
                                     target + x0 * workChannels);
     }

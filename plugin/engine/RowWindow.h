@@ -72,6 +72,10 @@ public:
     const int16_t* pixels(int32_t dy) const { return pixelRows_[dy + shape_.reach]; }
     // Blue alone of the row dy away from the centre row, at the strip's first column.
     const int16_t* blueAlone(int32_t dy) const { return blueAloneRows_[dy + shape_.reach]; }
+    // The rows of redGreen and blue as a table: index dy (-reach to reach)
+    // gives the row dy away from the centre row. Valid until the next reset.
+    const int16_t* const* redGreenRows() const { return redGreenRows_.data() + shape_.reach; }
+    const int16_t* const* blueRows() const { return blueRows_.data() + shape_.reach; }
 
 private:
     void loadRow(int32_t row);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "plugin/engine/KernelTable.h"
+#include "plugin/engine/RingSchedule.h"
 
 namespace {
 
@@ -115,6 +116,33 @@ bool sameTerms(const SmoothingPlan& plan, int first, int second) {
     return true;
 }
 
+bool laidOutAs(const SmoothingPlan& plan, const RingSchedule& schedule) {
+    if (static_cast<int>(plan.terms.size()) != schedule.termCount)
+        return false;
+    for (int d = 0; d <= kernelDirections; ++d) {
+        if (plan.termStart[d] != schedule.termStart[d])
+            return false;
+    }
+    for (int d = 0; d < kernelDirections; ++d) {
+        if (plan.repeats[d] != schedule.repeats[d])
+            return false;
+    }
+    for (int t = 0; t < schedule.termCount; ++t) {
+        const SampleOffset offset = plan.offsets[plan.terms[t].offset];
+        if (offset.dy != schedule.terms[t].dy || offset.dx != schedule.terms[t].dx)
+            return false;
+    }
+    return true;
+}
+
+// The ring count whose layout the plan has, or 0.
+int32_t fixedRingsOf(const SmoothingPlan& plan, const KernelTable& table) {
+    const int rings = table.count / kernelDirections + 1;
+    if (table.count % kernelDirections != 0 || rings < fewestRings || rings > mostRings)
+        return 0;
+    return laidOutAs(plan, ringScheduleOf(rings)) ? rings : 0;
+}
+
 }  // namespace
 
 ExactDivisor exactDivisor(int32_t divisor) {
@@ -144,6 +172,12 @@ SmoothingPlan planFor(const KernelTable& table) {
         for (int lower = 0; lower < d && !plan.repeats[d]; ++lower)
             plan.repeats[d] = !plan.repeats[lower] && sameTerms(plan, lower, d);
     }
+    for (const ErrorTerm& term : plan.terms) {
+        EightWeights weights;
+        std::fill(std::begin(weights.lanes), std::end(weights.lanes), term.roughWeight);
+        plan.eightWeights.push_back(weights);
+    }
+    plan.fixedRings = fixedRingsOf(plan, table);
     return plan;
 }
 

@@ -25,6 +25,12 @@ struct ErrorTerm {
     int32_t weight;
 };
 
+// A term's float weight in every lane of a 256-bit vector: a multiply-add
+// takes it straight from memory where the form has no broadcast within one.
+struct alignas(32) EightWeights {
+    float lanes[8];
+};
+
 // One entry of a direction's line, with its two weights.
 struct LineSample {
     int32_t dy;
@@ -62,6 +68,8 @@ struct alignas(64) SmoothingPlan {
     std::vector<SampleOffset> offsets;
     // Terms of direction d: terms[termStart[d]] up to terms[termStart[d + 1]].
     std::vector<ErrorTerm> terms;
+    // terms[t]'s roughWeight, eight times over.
+    std::vector<EightWeights> eightWeights;
     int32_t termStart[kernelDirections + 1] = {};
     // Whether direction d has the very terms of a lower direction: its error is
     // then always equal to that one's, and the lower direction wins the tie.
@@ -89,6 +97,10 @@ struct alignas(64) SmoothingPlan {
     // ring with the same weights (as the kernel table makes them): then
     // direction 0's ring weights serve them all. 0 otherwise.
     int32_t uniformLines = 0;
+    // N when the terms and repeats are those the kernel table makes for N
+    // rings, in the same order (RingSchedule.h): a form may then use code made
+    // for that layout, reading only the weights from here. 0 otherwise.
+    int32_t fixedRings = 0;
 };
 
 SmoothingPlan planFor(const KernelTable& table);

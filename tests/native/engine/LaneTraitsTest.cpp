@@ -14,6 +14,7 @@ struct Complete : wideLanes::Vectors<16> {
     static constexpr bool blueAlone = true;
     static constexpr bool gathersLines = false;
     static Int squareSums16(Int16);
+    static Int addSquareSums16(Int, Int16);
     static Float multiplyAdd(Float, Float, Float);
     static unsigned laneBits(Int);
     static Int select(Int, Int, Int);
@@ -37,6 +38,10 @@ struct LaneBitsAsInt : Complete {
     static int laneBits(Int);
 };
 
+struct AddSquareSumsOfFloats : Complete {
+    static Float addSquareSums16(Float, Int16);
+};
+
 struct SelectOfFloats : Complete {
     static Float select(Float, Float, Float);
 };
@@ -57,6 +62,7 @@ static_assert(laneTraits::complete<Gathering>());
 static_assert(laneTraits::hasLineGather<Gathering>::value);
 static_assert(!laneTraits::hasLaneBits<LaneBitsAsInt>::value);
 static_assert(!laneTraits::hasSelect<SelectOfFloats>::value);
+static_assert(!laneTraits::hasAddSquareSums16<AddSquareSumsOfFloats>::value);
 static_assert(!laneTraits::hasFlags<BlueAloneAsInt>::value);
 static_assert(!laneTraits::hasLineGather<GatheringWithoutGather>::value);
 static_assert(!laneTraits::hasVectors<NoVectors>::value);

@@ -14,6 +14,7 @@
 #include "plugin/engine/DirectionSearch.h"
 #include "plugin/engine/RowKernels.h"
 #include "plugin/engine/RowSmoother.h"
+#include "plugin/engine/RowWindow.h"
 #include "plugin/engine/SmoothingPlan.h"
 
 namespace {
@@ -87,12 +88,73 @@ TEST(BestDirections, EveryKernelFormChoosesExactlyAndTiesGoToTheLowerDirection) 
                     kernels.bestDirections(plan, errors.data(), count, best.data());
                     for (int32_t i = 0; i < count; ++i)
                         ASSERT_EQ(best[i], expectedDirection(table, plan, errors, i))
-                            << "level " << kernelLevelName(level) << " radius " << radius << " fill " << int(fill) << " count "
-                            << count << " column " << i;
+                            << "level " << kernelLevelName(level) << " radius " << radius << " fill " << int(fill)
+                            << " count " << count << " column " << i;
                 }
             }
         }
     }
+}
+
+// Every pair error of a row's window, as the portable form computes them.
+std::vector<int32_t> pairErrorsOf(const SmoothingPlan& plan, const RowSamples& samples) {
+    std::vector<int32_t> errors(plan.offsets.size() * chunkColumns);
+    portableRowKernels.pairErrors(plan, samples, 0, chunkColumns, errors.data());
+    return errors;
+}
+
+// Forms that compare straight from the samples must choose what the pair
+// errors give. Images of two near levels make exact ties at a nonzero least,
+// also between directions that such a form sums apart; a flat image makes
+// every direction's error 0, where the lowest wins.
+TEST(BestDirections, FromTheSamplesAsFromThePairErrors) {
+    enum class Fill { anyValue, twoLevels, flat };
+    constexpr int32_t width = chunkColumns;
+    std::mt19937 random(3);
+    int tiesSeen = 0;
+    for (int radius = 0; radius <= 127; ++radius) {
+        KernelTable table;
+        table.prepare(kernelKeyOf(radius, 0), width, 64);
+        // one radius for each ring count
+        if (radius > 0 && table.rings == KernelTable().rings)
+            continue;
+        const SmoothingPlan plan = planFor(table);
+        ASSERT_EQ(plan.fixedRings, table.rings) << "radius " << radius;
+        const int32_t height = 2 * plan.reach + 1;
+        for (Fill fill : {Fill::anyValue, Fill::twoLevels, Fill::flat}) {
+            std::vector<int16_t> source(size_t(width) * height * 3);
+            for (int16_t& value : source)
+                value = int16_t(fill == Fill::anyValue    ? random() % 4081
+                                : fill == Fill::twoLevels ? 2000 + 16 * (random() % 2)
+                                                          : 1234);
+            RowWindow window;
+            window.reset({source.data(), width, height, plan.reach, 0, width});
+            window.centreOn(plan.reach);
+            RowSamples samples;
+            addressSamples(plan, window, samples);
+            const std::vector<int32_t> errors = pairErrorsOf(plan, samples);
+            for (int32_t i = 0; i < chunkColumns; ++i) {
+                int64_t sums[kernelDirections] = {};
+                for (int d = 0; d < kernelDirections; ++d)
+                    for (int32_t t = plan.termStart[d]; t < plan.termStart[d + 1]; ++t)
+                        sums[d] += int64_t{plan.terms[t].weight} * errors[plan.terms[t].offset * chunkColumns + i];
+                const int64_t least = *std::min_element(std::begin(sums), std::end(sums));
+                tiesSeen += least > 0 && std::count(std::begin(sums), std::end(sums), least) > 1;
+            }
+            for (KernelLevel level : allKernelLevels) {
+                if (!kernelLevelAvailable(level) || rowKernelsFor(level).bestDirectionsFromSamples == nullptr)
+                    continue;
+                std::vector<int32_t> best(chunkColumns, -1);
+                rowKernelsFor(level).bestDirectionsFromSamples(plan, samples, 0, chunkColumns, best.data());
+                for (int32_t i = 0; i < chunkColumns; ++i)
+                    ASSERT_EQ(best[i], expectedDirection(table, plan, errors, i))
+                        << "level " << kernelLevelName(level) << " radius " << radius << " fill " << int(fill)
+                        << " column " << i;
+            }
+        }
+    }
+    // the fixture holds what it claims
+    EXPECT_GT(tiesSeen, 100);
 }
 
 // The directions that can hold the least error when every pair error is
@@ -217,7 +279,8 @@ TEST(RowKernels, EveryFormCopiesARowIntoTheWindowsPlanesAsThePlainCopyDoes) {
         if (!kernelLevelAvailable(level))
             continue;
         for (int32_t count = 0; count <= most; ++count)
-            ASSERT_TRUE(planesAfter(rowKernelsFor(level).spreadPixels, count) == planesAfter(spreadPixelsPlainly, count))
+            ASSERT_TRUE(planesAfter(rowKernelsFor(level).spreadPixels, count) ==
+                        planesAfter(spreadPixelsPlainly, count))
                 << "level " << kernelLevelName(level) << " count " << count;
     }
 }

@@ -44,6 +44,20 @@ TEST(SmoothingPlan, MarksADirectionThatRepeatsTheTermsOfALowerOne) {
         EXPECT_FALSE(wide.repeats[d]) << d;
 }
 
+// The kernel table's entries of every radius are laid out as the ring count's
+// schedule has them; a table changed in place is not.
+TEST(SmoothingPlan, KnowsTheRingLayoutOfEveryRadius) {
+    KernelTable table;
+    for (int radius = 0; radius <= 127; ++radius) {
+        table.prepare(kernelKeyOf(radius, 0), 64, 64);
+        ASSERT_EQ(planFor(table).fixedRings, table.rings) << "radius " << radius;
+    }
+    table.dx[5 * kernelDirections + 3] += 1;
+    EXPECT_EQ(planFor(table).fixedRings, 0);
+    table.prepare(kernelKeyOf(100, 0), 64, 64);
+    table.count -= 1;
+    EXPECT_EQ(planFor(table).fixedRings, 0);
+}
 
 bool samePlan(const SmoothingPlan& a, const SmoothingPlan& b) {
     const auto sameOffsets = [](const SampleOffset& x, const SampleOffset& y) { return x.dy == y.dy && x.dx == y.dx; };
