@@ -10,6 +10,7 @@
 // Portable: no Windows header.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -225,34 +226,20 @@ __attribute__((flatten)) void bestDirectionsOf(const SmoothingPlan& plan, const 
     }
 }
 
+template <class Lanes, size_t... R>
+constexpr std::array<BestDirectionsFromSamples, sizeof...(R)> byRingCount(std::index_sequence<R...>) {
+    return {bestDirectionsOf<Lanes, fewestRings + int(R)>...};
+}
+
 // best[i] = the direction of least error at chunk column i below count (a
 // multiple of kernelGroup; a vector may run on into the chunk's spare
 // columns), for a plan laid out as the kernel table makes one of
-// plan.fixedRings rings.
+// plan.fixedRings rings (never 0 here).
 template <class Lanes>
 void bestDirections(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* best) {
-    switch (plan.fixedRings) {
-    case 3:
-        return bestDirectionsOf<Lanes, 3>(plan, samples, x0, count, best);
-    case 4:
-        return bestDirectionsOf<Lanes, 4>(plan, samples, x0, count, best);
-    case 5:
-        return bestDirectionsOf<Lanes, 5>(plan, samples, x0, count, best);
-    case 6:
-        return bestDirectionsOf<Lanes, 6>(plan, samples, x0, count, best);
-    case 7:
-        return bestDirectionsOf<Lanes, 7>(plan, samples, x0, count, best);
-    case 8:
-        return bestDirectionsOf<Lanes, 8>(plan, samples, x0, count, best);
-    case 9:
-        return bestDirectionsOf<Lanes, 9>(plan, samples, x0, count, best);
-    case 10:
-        return bestDirectionsOf<Lanes, 10>(plan, samples, x0, count, best);
-    case 11:
-        return bestDirectionsOf<Lanes, 11>(plan, samples, x0, count, best);
-    case 12:
-        return bestDirectionsOf<Lanes, 12>(plan, samples, x0, count, best);
-    }
+    static constexpr std::array<BestDirectionsFromSamples, mostRings - fewestRings + 1> made =
+        byRingCount<Lanes>(std::make_index_sequence<mostRings - fewestRings + 1>());
+    made[plan.fixedRings - fewestRings](plan, samples, x0, count, best);
 }
 
 // Only x86-64 has the registers for a vector's direction sums beside the work.
