@@ -21,5 +21,5 @@ int32_t exactBestDirection(const SmoothingPlan& plan, const int32_t* errors, int
 
 struct RowSamples;
 
-// The same for window column x, its pair errors taken from the samples.
+// The same for window column x, its pair errors taken from the window's rows.
 int32_t exactBestDirectionAt(const SmoothingPlan& plan, const RowSamples& samples, int32_t x);

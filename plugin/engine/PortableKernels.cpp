@@ -83,13 +83,16 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
 int32_t exactBestDirectionAt(const SmoothingPlan& plan, const RowSamples& samples, int32_t x) {
     // a plan has no more pairs than the kernel table has entries
     int32_t errors[kernelCapacity];
-    const int32_t at = 2 * x;
+    const int16_t* centreRedGreen = samples.redGreenRows[0] + 2 * x;
+    const int16_t* centreBlue = samples.blueRows[0] + 2 * x;
     for (size_t k = 0; k < plan.offsets.size(); ++k) {
-        const PairAddresses& pair = samples.pairs[k];
-        errors[k] = squaredDistance(pair.plusRedGreen + at, pair.plusBlue + at, samples.centreRedGreen + at,
-                                    samples.centreBlue + at) +
-                    squaredDistance(pair.minusRedGreen + at, pair.minusBlue + at, samples.centreRedGreen + at,
-                                    samples.centreBlue + at);
+        const SampleOffset o = plan.offsets[k];
+        const int32_t plus = 2 * (x + o.dx);
+        const int32_t minus = 2 * (x - o.dx);
+        errors[k] = squaredDistance(samples.redGreenRows[o.dy] + plus, samples.blueRows[o.dy] + plus, centreRedGreen,
+                                    centreBlue) +
+                    squaredDistance(samples.redGreenRows[-o.dy] + minus, samples.blueRows[-o.dy] + minus,
+                                    centreRedGreen, centreBlue);
     }
     return leastErrorDirection(plan, errors, 1);
 }

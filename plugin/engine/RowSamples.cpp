@@ -1,14 +1,14 @@
 #include "RowSamples.h"
 
-void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSamples& samples) {
+void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSamples& samples, bool withPairs) {
     samples.centreRedGreen = window.redGreen(0);
     samples.centreBlue = window.blue(0);
     samples.centrePixels = window.pixels(0);
     samples.centreBlueAlone = window.blueAlone(0);
     samples.redGreenRows = window.redGreenRows();
     samples.blueRows = window.blueRows();
-    samples.pairs.resize(plan.offsets.size());
-    for (size_t k = 0; k < plan.offsets.size(); ++k) {
+    samples.pairs.resize(withPairs ? plan.offsets.size() : 0);
+    for (size_t k = 0; k < samples.pairs.size(); ++k) {
         const SampleOffset o = plan.offsets[k];
         // the window holds at least the reach on either side of the strip
         samples.pairs[k] = {window.redGreen(o.dy) + 2 * o.dx,  window.blue(o.dy) + 2 * o.dx,

@@ -41,5 +41,6 @@ struct RowSamples {
     std::vector<LineAddresses> lines;
 };
 
-// Fills `samples` for the row the window is centred on.
-void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSamples& samples);
+// Fills `samples` for the row the window is centred on; the pairs' addresses
+// only when asked for (a search straight from the window's rows needs none).
+void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSamples& samples, bool withPairs = true);

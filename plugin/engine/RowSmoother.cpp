@@ -5,6 +5,12 @@
 
 namespace {
 
+// Whether the pass's form searches straight from the window's rows, with no
+// pair errors in between.
+bool searchesFromTheWindow(const SmoothingPass& pass) {
+    return pass.plan->fixedRings != 0 && pass.kernels->bestDirectionsFromSamples != nullptr;
+}
+
 void smoothRow(const SmoothingPass& pass, RowScratch& scratch, int32_t y, ColumnStrip strip) {
     const SmoothingPlan& plan = *pass.plan;
     // x0 counts from the strip's first column, as the window does
@@ -15,7 +21,7 @@ void smoothRow(const SmoothingPass& pass, RowScratch& scratch, int32_t y, Column
         const int32_t columns = width - x0 < chunkColumns ? width - x0 : chunkColumns;
         // the kernels work on whole groups; the window has room for the extra columns
         const int32_t grouped = (columns + kernelGroup - 1) / kernelGroup * kernelGroup;
-        if (plan.fixedRings != 0 && pass.kernels->bestDirectionsFromSamples != nullptr) {
+        if (searchesFromTheWindow(pass)) {
             pass.kernels->bestDirectionsFromSamples(plan, scratch.samples, x0, grouped, scratch.best.data());
         } else {
             pass.kernels->pairErrors(plan, scratch.samples, x0, grouped, scratch.errors.data());
@@ -46,7 +52,7 @@ void smoothBand(const SmoothingPass& pass, RowScratch& scratch, int32_t firstRow
         prepareScratch(pass, scratch, strip);
     for (int32_t y = firstRow; y < endRow; ++y) {
         scratch.window.centreOn(y);
-        addressSamples(*pass.plan, scratch.window, scratch.samples);
+        addressSamples(*pass.plan, scratch.window, scratch.samples, !searchesFromTheWindow(pass));
         smoothRow(pass, scratch, y, strip);
     }
 }
