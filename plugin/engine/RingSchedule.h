@@ -55,7 +55,6 @@ struct ScheduledPair {
 };
 
 struct RingSchedule {
-    int rings = 0;
     // Direction d's terms, in the order the smoothing plan keeps them: a
     // step's first ring first, a step met again on a later ring adding to it.
     int termCount = 0;
@@ -115,7 +114,6 @@ constexpr bool hasPair(const RingSchedule& s, RingStep step) {
 constexpr RingSchedule ringScheduleOf(int rings) {
     using namespace ringScheduling;
     RingSchedule s;
-    s.rings = rings;
     for (int d = 0; d < kernelDirections; ++d) {
         s.termStart[d] = s.termCount;
         for (int i = 1; i < rings; ++i) {

@@ -137,7 +137,7 @@ inline void sumGroup(const TermWeights& terms, const RowSamples& samples, int32_
                                          std::make_index_sequence<ringSchedule<Rings>.pairCount>());
 }
 
-// The running choice of directions Low up to End, admitted one after
+// The running choice of directions Direction up to End, admitted one after
 // another in their order, from the sums of the group from GroupFirst on.
 template <class Lanes, int Rings, int GroupFirst, int Count, int End, int Direction>
 inline void admitInOrder(wideKernels::Leaders<Lanes>& leaders, const typename Lanes::Float (&sums)[Count]) {
@@ -208,7 +208,6 @@ __attribute__((flatten)) void bestDirectionsOf(const SmoothingPlan& plan, const 
                                                int32_t count, int32_t* best) {
     static_assert(laneTraits::complete<Lanes>());
     using Int16 = typename Lanes::Int16;
-    using Int = typename Lanes::Int;
     constexpr int32_t columns = Lanes::columns;
     const TermWeights terms = {plan.terms.data(), plan.eightWeights.data()};
     for (int32_t i = 0; i < count; i += columns) {
@@ -216,13 +215,8 @@ __attribute__((flatten)) void bestDirectionsOf(const SmoothingPlan& plan, const 
         const Centre<Lanes> centre = {load<Int16>(samples.redGreenRows[0] + 2 * x),
                                       load<Int16>(samples.blueRows[0] + 2 * x)};
         const wideKernels::Leaders<Lanes> leaders = searchDirections<Lanes, Rings>(terms, samples, x, centre);
-        // as the search through stored pair errors settles a vector of columns
-        store(best + i, leaders.chosen);
-        const Int unclearLanes = (leaders.second <= leaders.least * nearTie) & (leaders.least > 0.0f);
-        for (unsigned unclear = Lanes::laneBits(unclearLanes); unclear != 0; unclear &= unclear - 1) {
-            const int32_t column = i + __builtin_ctz(unclear);
-            best[column] = exactBestDirectionAt(plan, samples, x0 + column);
-        }
+        wideKernels::settle<Lanes>(leaders, i, best,
+                                   [&](int32_t column) { return exactBestDirectionAt(plan, samples, x0 + column); });
     }
 }
 

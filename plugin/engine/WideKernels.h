@@ -182,15 +182,16 @@ void admit(Leaders<Lanes>& leaders, typename Lanes::Float sum, int d) {
 // The choice for the vector of columns from i on. Where no second direction
 // comes near the least sum, the first direction reaching it is the exact
 // choice; where the least sum is 0, it is exact as well (the lowest direction
-// reaching it wins); any other column is summed again exactly.
-template <class Lanes>
-void settle(const SmoothingPlan& plan, const int32_t* errors, const Leaders<Lanes>& leaders, int32_t i, int32_t* best) {
+// reaching it wins); any other column is summed again exactly, by
+// exactChoice(column).
+template <class Lanes, class ExactChoice>
+void settle(const Leaders<Lanes>& leaders, int32_t i, int32_t* best, ExactChoice exactChoice) {
     using Int = typename Lanes::Int;
     store(best + i, leaders.chosen);
     const Int unclearLanes = (leaders.second <= leaders.least * nearTie) & (leaders.least > 0.0f);
     for (unsigned unclear = Lanes::laneBits(unclearLanes); unclear != 0; unclear &= unclear - 1) {
         const int32_t column = i + __builtin_ctz(unclear);
-        best[column] = exactBestDirection(plan, errors, column);
+        best[column] = exactChoice(column);
     }
 }
 
@@ -210,7 +211,8 @@ void bestOf(const SmoothingPlan& plan, const int32_t* errors, int32_t i, int32_t
             admit<Lanes>(leaders[v], sums[v], d);
     }
     for (int v = 0; v < Count; ++v)
-        settle<Lanes>(plan, errors, leaders[v], i + Lanes::columns * v, best);
+        settle<Lanes>(leaders[v], i + Lanes::columns * v, best,
+                      [&](int32_t column) { return exactBestDirection(plan, errors, column); });
 }
 
 // Columns from i on, Count vectors at a time while they last, then half as many.
