@@ -70,23 +70,36 @@ struct WindowRows {
     const int16_t* const* blue;
 };
 
-// The centre of a vector of columns, as its pairs are compared with it.
+// The four rows a row step reads: the plus and the minus sample's, red and
+// green, and blue.
+struct RowsOfStep {
+    const int16_t* redGreenPlus;
+    const int16_t* redGreenMinus;
+    const int16_t* bluePlus;
+    const int16_t* blueMinus;
+};
+
+// The centre of a vector of columns, as its pairs are compared with it: red
+// and green, and blue twice in each 32-bit lane.
 template <class Lanes>
 struct Centre {
     typename Lanes::Int16 redGreen;
-    typename Lanes::Int16 blue;
+    typename Lanes::Int16 blueTwice;
 };
 
-// Both samples' squared distances from the centre, summed.
-template <class Lanes, int Dy, int Dx>
-typename Lanes::Int pairError(const WindowRows& rows, int32_t x, const Centre<Lanes>& centre) {
+// Both samples' squared distances from the centre, summed. Blue of the minus
+// sample is read one value early, where the zero beside the pixel before it
+// comes first: each lane then holds the plus sample's blue beside the minus
+// sample's, and one multiply-add squares and sums both differences.
+template <class Lanes, int Dx>
+typename Lanes::Int pairError(const RowsOfStep& rows, const Centre<Lanes>& centre) {
     using Int16 = typename Lanes::Int16;
-    const int32_t plus = 2 * (x + Dx);
-    const int32_t minus = 2 * (x - Dx);
-    typename Lanes::Int sum = Lanes::squareSums16(centre.redGreen - load<Int16>(rows.redGreen[Dy] + plus));
-    sum = Lanes::addSquareSums16(sum, centre.blue - load<Int16>(rows.blue[Dy] + plus));
-    sum = Lanes::addSquareSums16(sum, centre.redGreen - load<Int16>(rows.redGreen[-Dy] + minus));
-    return Lanes::addSquareSums16(sum, centre.blue - load<Int16>(rows.blue[-Dy] + minus));
+    constexpr ptrdiff_t plus = 2 * Dx;
+    constexpr ptrdiff_t minus = -2 * Dx;
+    typename Lanes::Int sum = Lanes::squareSums16(centre.redGreen - load<Int16>(rows.redGreenPlus + plus));
+    sum = Lanes::addSquareSums16(sum, centre.redGreen - load<Int16>(rows.redGreenMinus + minus));
+    const Int16 blues = load<Int16>(rows.bluePlus + plus) + load<Int16>(rows.blueMinus + minus - 1);
+    return Lanes::addSquareSums16(sum, centre.blueTwice - blues);
 }
 
 template <class Lanes, int First, int Count, int Direction, int Term>
@@ -107,14 +120,23 @@ inline void addUses(const TermWeights& terms, typename Lanes::Float error, typen
 }
 
 template <class Lanes, int Rings, int First, int Count, int Pair>
-inline void addPair(const TermWeights& terms, const WindowRows& rows, int32_t x, const Centre<Lanes>& centre,
-                    typename Lanes::Float (&sums)[Count]) {
+inline void addPair(const TermWeights& terms, const WindowRows& rows, RowsOfStep& step, int32_t x,
+                    const Centre<Lanes>& centre, typename Lanes::Float (&sums)[Count]) {
     using Float = typename Lanes::Float;
     constexpr const RingSchedule& schedule = ringSchedule<Rings>;
     constexpr ScheduledPair pair = schedule.pairs[Pair];
     if constexpr (usedIn(schedule, Pair, First, Count)) {
-        const Float error =
-            __builtin_convertvector((pairError<Lanes, pair.step.dy, pair.step.dx>(rows, x, centre)), Float);
+        constexpr int dy = pair.step.dy;
+        // the rows are read where a row step's pairs begin, and held only
+        // through them: read all at once, they would crowd the registers
+        if constexpr (Pair == 0 || schedule.pairs[Pair - 1].step.dy != dy ||
+                      !usedIn(schedule, Pair - 1, First, Count)) {
+            const ptrdiff_t column = 2 * static_cast<ptrdiff_t>(x);
+            step = {rows.redGreen[dy] + column, rows.redGreen[-dy] + column, rows.blue[dy] + column,
+                    rows.blue[-dy] + column};
+            asm("" : "+r"(step.redGreenPlus), "+r"(step.redGreenMinus), "+r"(step.bluePlus), "+r"(step.blueMinus));
+        }
+        const Float error = __builtin_convertvector((pairError<Lanes, pair.step.dx>(step, centre)), Float);
         addUses<Lanes, Rings, First, Count, Pair>(terms, error, sums, std::make_index_sequence<pair.useCount>());
     }
 }
@@ -122,7 +144,8 @@ inline void addPair(const TermWeights& terms, const WindowRows& rows, int32_t x,
 template <class Lanes, int Rings, int First, int Count, size_t... P>
 inline void sumPairs(const TermWeights& terms, const WindowRows& rows, int32_t x, const Centre<Lanes>& centre,
                      typename Lanes::Float (&sums)[Count], std::index_sequence<P...>) {
-    (addPair<Lanes, Rings, First, Count, int(P)>(terms, rows, x, centre, sums), ...);
+    RowsOfStep step = {};
+    (addPair<Lanes, Rings, First, Count, int(P)>(terms, rows, step, x, centre, sums), ...);
 }
 
 // The float sums of the group's directions for a vector of columns.
@@ -212,8 +235,10 @@ __attribute__((flatten)) void bestDirectionsOf(const SmoothingPlan& plan, const 
     const TermWeights terms = {plan.terms.data(), plan.eightWeights.data()};
     for (int32_t i = 0; i < count; i += columns) {
         const int32_t x = x0 + i;
+        // blue and zero, and zero and blue, added
         const Centre<Lanes> centre = {load<Int16>(samples.redGreenRows[0] + 2 * x),
-                                      load<Int16>(samples.blueRows[0] + 2 * x)};
+                                      load<Int16>(samples.blueRows[0] + 2 * x) +
+                                          load<Int16>(samples.blueRows[0] + 2 * x - 1)};
         const wideKernels::Leaders<Lanes> leaders = searchDirections<Lanes, Rings>(terms, samples, x, centre);
         wideKernels::settle<Lanes>(leaders, i, best,
                                    [&](int32_t column) { return exactBestDirectionAt(plan, samples, x0 + column); });

@@ -34,8 +34,10 @@ void RowWindow::reset(const WindowShape& shape, SpreadPixels spread) {
     const int32_t reach = shape.reach;
     // rows are never needed from farther than the reach on either side
     slots_ = 2 * reach + 1;
-    // the strip's first column starts a cache line, and so does every row
-    lead_ = reach + (alignedPixels - reach % alignedPixels) % alignedPixels;
+    // the strip's first column starts a cache line, and so does every row;
+    // a column is kept before the farthest sample, whose blue may be read
+    // from the zero beside the pixel before it
+    lead_ = roundUp(reach + 1);
     paddedWidth_ = roundUp(lead_ + shape.endColumn - shape.firstColumn + reach + windowOverrun);
     // two values a pixel for red and green, two for blue, four for the whole
     // pixel and one for blue alone

@@ -85,7 +85,7 @@ private:
 
     WindowShape shape_ = {};
     SpreadPixels spread_ = spreadPixelsPlainly;
-    // Window columns before the strip's first: at least the reach.
+    // Window columns before the strip's first: more than the reach.
     int32_t lead_ = 0;
     int32_t slots_ = 0;
     size_t slotValues_ = 0;
