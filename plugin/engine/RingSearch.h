@@ -161,14 +161,19 @@ inline void sumGroup(const TermWeights& terms, const RowSamples& samples, int32_
 }
 
 // The running choice of directions Direction up to End, admitted one after
-// another in their order, from the sums of the group from GroupFirst on.
-template <class Lanes, int Rings, int GroupFirst, int Count, int End, int Direction>
+// another in their order, from the sums of the group from GroupFirst on. The
+// first direction admitted is the choice as it stands, with no second yet.
+template <class Lanes, int Rings, int GroupFirst, int Count, int End, int Direction, bool Empty>
 inline void admitInOrder(wideKernels::Leaders<Lanes>& leaders, const typename Lanes::Float (&sums)[Count]) {
     if constexpr (Direction < End) {
         // a repeated direction loses every tie with the one it repeats
-        if constexpr (!ringSchedule<Rings>.repeats[Direction])
-            wideKernels::admit<Lanes>(leaders, sums[placeIn(Direction, GroupFirst)], Direction);
-        admitInOrder<Lanes, Rings, GroupFirst, Count, End, Direction + 1>(leaders, sums);
+        constexpr bool admitted = !ringSchedule<Rings>.repeats[Direction];
+        const typename Lanes::Float sum = sums[placeIn(Direction, GroupFirst)];
+        if constexpr (admitted && Empty)
+            leaders = {sum, wideKernels::noLeaders<Lanes>().second, splat<typename Lanes::Int>(Direction)};
+        else if constexpr (admitted)
+            wideKernels::admit<Lanes>(leaders, sum, Direction);
+        admitInOrder<Lanes, Rings, GroupFirst, Count, End, Direction + 1, Empty && !admitted>(leaders, sums);
     }
 }
 
@@ -192,7 +197,7 @@ template <class Lanes, int Rings, int GroupFirst, int Count, int Low, int End>
 inline wideKernels::Leaders<Lanes> leadersOf(const typename Lanes::Float (&sums)[Count]) {
     if constexpr (End - Low <= 4) {
         wideKernels::Leaders<Lanes> leaders = wideKernels::noLeaders<Lanes>();
-        admitInOrder<Lanes, Rings, GroupFirst, Count, End, Low>(leaders, sums);
+        admitInOrder<Lanes, Rings, GroupFirst, Count, End, Low, true>(leaders, sums);
         return leaders;
     } else {
         constexpr int middle = (Low + End) / 2;
