@@ -71,12 +71,14 @@ struct WindowRows {
 };
 
 // The four rows a row step reads: the plus and the minus sample's, red and
-// green, and blue.
+// green, and blue; and the vector's first column in values. Held apart, the
+// column is each load's index and a pair's column step its displacement.
 struct RowsOfStep {
     const int16_t* redGreenPlus;
     const int16_t* redGreenMinus;
     const int16_t* bluePlus;
     const int16_t* blueMinus;
+    ptrdiff_t column;
 };
 
 // The centre of a vector of columns, as its pairs are compared with it: red
@@ -94,8 +96,8 @@ struct Centre {
 template <class Lanes, int Dx>
 typename Lanes::Int pairError(const RowsOfStep& rows, const Centre<Lanes>& centre) {
     using Int16 = typename Lanes::Int16;
-    constexpr ptrdiff_t plus = 2 * Dx;
-    constexpr ptrdiff_t minus = -2 * Dx;
+    const ptrdiff_t plus = rows.column + 2 * Dx;
+    const ptrdiff_t minus = rows.column - 2 * Dx;
     typename Lanes::Int sum = Lanes::squareSums16(centre.redGreen - load<Int16>(rows.redGreenPlus + plus));
     sum = Lanes::addSquareSums16(sum, centre.redGreen - load<Int16>(rows.redGreenMinus + minus));
     const Int16 blues = load<Int16>(rows.bluePlus + plus) + load<Int16>(rows.blueMinus + minus - 1);
@@ -128,13 +130,16 @@ inline void addPair(const TermWeights& terms, const WindowRows& rows, RowsOfStep
     if constexpr (usedIn(schedule, Pair, First, Count)) {
         constexpr int dy = pair.step.dy;
         // the rows are read where a row step's pairs begin, and held only
-        // through them: read all at once, they would crowd the registers
+        // through them: read all at once, they would crowd the registers; and
+        // a column seen anew there keeps GCC from holding an index register
+        // for each column step
         if constexpr (Pair == 0 || schedule.pairs[Pair - 1].step.dy != dy ||
                       !usedIn(schedule, Pair - 1, First, Count)) {
-            const ptrdiff_t column = 2 * static_cast<ptrdiff_t>(x);
-            step = {rows.redGreen[dy] + column, rows.redGreen[-dy] + column, rows.blue[dy] + column,
-                    rows.blue[-dy] + column};
-            asm("" : "+r"(step.redGreenPlus), "+r"(step.redGreenMinus), "+r"(step.bluePlus), "+r"(step.blueMinus));
+            step = {rows.redGreen[dy], rows.redGreen[-dy], rows.blue[dy], rows.blue[-dy],
+                    2 * static_cast<ptrdiff_t>(x)};
+            asm(""
+                : "+r"(step.redGreenPlus), "+r"(step.redGreenMinus), "+r"(step.bluePlus), "+r"(step.blueMinus),
+                  "+r"(step.column));
         }
         const Float error = __builtin_convertvector((pairError<Lanes, pair.step.dx>(step, centre)), Float);
         addUses<Lanes, Rings, First, Count, Pair>(terms, error, sums, std::make_index_sequence<pair.useCount>());
