@@ -16,8 +16,14 @@ void addressSamples(const SmoothingPlan& plan, const RowWindow& window, RowSampl
                             window.blueAlone(o.dy) + o.dx,     window.blueAlone(-o.dy) - o.dx};
     }
     samples.lines.resize(plan.lines.size());
-    for (size_t k = 0; k < plan.lines.size(); ++k) {
-        const LineSample& s = plan.lines[k];
-        samples.lines[k] = {window.pixels(s.dy) + 4 * s.dx, window.pixels(-s.dy) - 4 * s.dx};
+    // in locals: a store to the samples could change the window, as far as
+    // the compiler knows
+    const int16_t* const* pixelRows = window.pixelRows();
+    const LineSample* lineSamples = plan.lines.data();
+    LineAddresses* lines = samples.lines.data();
+    const size_t lineCount = plan.lines.size();
+    for (size_t k = 0; k < lineCount; ++k) {
+        const LineSample& s = lineSamples[k];
+        lines[k] = {pixelRows[s.dy] + 4 * s.dx, pixelRows[-s.dy] - 4 * s.dx};
     }
 }

@@ -71,13 +71,24 @@ void RowWindow::loadRow(int32_t row) {
     const int32_t start = shape_.firstColumn - lead_;
     const int32_t inside = clampTo(-start, 0, paddedWidth_);
     const int32_t beyond = clampTo(shape_.width - start, inside, paddedWidth_);
-    for (int32_t x = 0; x < inside; ++x)
-        spreadPixelsPlainly(pixels, 1, planesAt(slot, x));
+    spreadCopies(pixels, slot, 0, inside);
     // the columns within the region, without a test
     spread_(pixels + static_cast<ptrdiff_t>(start + inside) * 3, beyond - inside, planesAt(slot, inside));
     const int16_t* last = pixels + static_cast<size_t>(shape_.width - 1) * 3;
-    for (int32_t x = beyond; x < paddedWidth_; ++x)
-        spreadPixelsPlainly(last, 1, planesAt(slot, x));
+    spreadCopies(last, slot, beyond, paddedWidth_ - beyond);
+}
+
+void RowWindow::spreadCopies(const int16_t* pixel, int16_t* slot, int32_t x, int32_t count) const {
+    // a few dozen at most: spread a batch at a time, as the region's own pixels are
+    constexpr int32_t batch = 32;
+    int16_t copies[3 * batch];
+    const int32_t filled = count < batch ? count : batch;
+    for (int32_t i = 0; i < filled; ++i) {
+        for (int c = 0; c < 3; ++c)
+            copies[3 * i + c] = pixel[c];
+    }
+    for (int32_t done = 0; done < count; done += batch)
+        spread_(copies, count - done < batch ? count - done : batch, planesAt(slot, x + done));
 }
 
 void RowWindow::centreOn(int32_t y) {

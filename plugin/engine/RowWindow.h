@@ -76,9 +76,13 @@ public:
     // gives the row dy away from the centre row. Valid until the next reset.
     const int16_t* const* redGreenRows() const { return redGreenRows_.data() + shape_.reach; }
     const int16_t* const* blueRows() const { return blueRows_.data() + shape_.reach; }
+    // The rows of pixels as a table, index dy as above.
+    const int16_t* const* pixelRows() const { return pixelRows_.data() + shape_.reach; }
 
 private:
     void loadRow(int32_t row);
+    // Spreads `count` copies of one pixel into a slot from window column x on.
+    void spreadCopies(const int16_t* pixel, int16_t* slot, int32_t x, int32_t count) const;
     // The planes of a row's slot from window column x on.
     WindowPlanes planesAt(int16_t* slot, int32_t x) const;
     int16_t* slotOf(int32_t row) { return storage_.data() + static_cast<size_t>(row % slots_) * slotValues_; }
