@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <thread>
 
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/RowTransfer.h"
-#include "plugin/engine/SmoothingRun.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pixels/RowTransfer.h"
+#include "engine/pipeline/SmoothingRun.h"
+#include "engine/reference/PixelPasses.h"
 
 namespace {
 

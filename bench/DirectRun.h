@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Image.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelLevel.h"
-#include "plugin/engine/KernelTable.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/Smoothing.h"
+#include "engine/layout/KernelTable.h"
 
 struct DirectRun {
     // Pixel by pixel through the plain engine, else through the row engine.

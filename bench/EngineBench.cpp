@@ -36,8 +36,8 @@
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
 #include "ToolBench.h"
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/EngineThreads.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pipeline/EngineThreads.h"
 #include "plugin/host/RunFilter.h"
 #ifdef GLISSADE_BENCH_PEER
 #include "PeerFilter.h"

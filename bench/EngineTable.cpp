@@ -11,9 +11,9 @@
 #include "DirectRun.h"
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelLevel.h"
-#include "plugin/engine/RowWorkers.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/Smoothing.h"
+#include "engine/pipeline/RowWorkers.h"
 #include "plugin/host/RunFilter.h"
 #ifdef GLISSADE_BENCH_PEER
 #include "PeerFilter.h"

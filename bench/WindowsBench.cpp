@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "EngineTable.h"
-#include "plugin/engine/EngineThreads.h"
+#include "engine/pipeline/EngineThreads.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plugin/engine/Clamp.h"
+#include "engine/pixels/Clamp.h"
 #include "skin/Drawing.h"
 
 namespace {

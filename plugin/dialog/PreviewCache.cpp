@@ -3,8 +3,8 @@
 #include <exception>
 #include <new>
 
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/SmoothingRun.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pipeline/SmoothingRun.h"
 #include "plugin/host/LayoutRows.h"
 
 bool PreviewKey::operator==(const PreviewKey& other) const {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "plugin/engine/KernelTable.h"
+#include "engine/layout/KernelTable.h"
 
 struct BandSteps;
 struct MemoryHooks;

@@ -2,8 +2,8 @@
 // the job and its engine state. Portable: no Windows header.
 #pragma once
 
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/SmoothingRun.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pipeline/SmoothingRun.h"
 #include "plugin/host/FilterJob.h"
 
 // Whether the dialog's Preview switch is off: the display then shows the source.

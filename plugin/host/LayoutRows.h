@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugin/engine/BandPipeline.h"
+#include "engine/pipeline/BandPipeline.h"
 #include "plugin/host/Memory.h"
 
 class LayoutRows {

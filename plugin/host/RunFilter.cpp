@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/EngineThreads.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pipeline/EngineThreads.h"
 #include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobRun.h"

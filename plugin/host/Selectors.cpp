@@ -4,8 +4,8 @@
 #include <limits>
 #include <new>
 
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/PixelStore.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/pixels/PixelStore.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"

@@ -23,19 +23,19 @@ import re
 import sys
 from pathlib import Path
 
-FOLDERS = ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer",
+FOLDERS = ["engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer",
            "tools"]
 
 # Folder -> folders it must never include nor name a type of. The tools use
 # the product; nothing in the product uses them.
 FORBIDDEN = {
-    "plugin/engine": [f for f in FOLDERS if f != "plugin/engine"],
+    "engine": [f for f in FOLDERS if f != "engine"],
     "plugin/settings": [f for f in FOLDERS if f != "plugin/settings"],
     "plugin/host": ["plugin/params", "plugin/dialog", "skin", "installer", "tools"],
     "plugin/params": ["plugin/dialog", "installer", "tools"],
     "plugin/dialog": ["installer", "tools"],
-    "skin": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "installer", "tools"],
-    "installer": ["plugin/engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "tools"],
+    "skin": ["engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "installer", "tools"],
+    "installer": ["engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "tools"],
 }
 
 # Circles between folders that are still to be taken apart. The list only shrinks.

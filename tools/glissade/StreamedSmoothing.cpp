@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/RollingRows.h"
-#include "plugin/engine/SmoothingRun.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pipeline/RollingRows.h"
+#include "engine/pipeline/SmoothingRun.h"
 
 namespace {
 

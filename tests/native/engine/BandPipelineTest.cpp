@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "TestImages.h"
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/SmoothingRun.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pipeline/SmoothingRun.h"
+#include "engine/reference/PixelPasses.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TestImages.h"
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/DeepSamples.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/PixelStore.h"
-#include "plugin/engine/SmoothingRun.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pixels/DeepSamples.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pixels/PixelStore.h"
+#include "engine/pipeline/SmoothingRun.h"
+#include "engine/reference/PixelPasses.h"
 
 namespace {
 
@@ -60,8 +60,9 @@ public:
     // The 8-bit route: the plain engine.
     std::vector<uint8_t> eightBit() const {
         std::vector<uint8_t> output(image_.bytes.size());
-        WholeImage whole{image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr,
-                         mask_.rowBytes, c_.width, c_.height, c_.planes};
+        WholeImage whole{
+            image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr, mask_.rowBytes, c_.width,
+            c_.height,           c_.planes};
         smoothPlainly(whole, c_.radius, output.data(), image_.rowBytes);
         return output;
     }
@@ -119,7 +120,7 @@ private:
 };
 
 const DeepCase deepCases[] = {
-    {1, 1, 3, 40, false, 1}, {37, 29, 3, 0, false, 2}, {37, 29, 4, 100, true, 1},
+    {1, 1, 3, 40, false, 1},   {37, 29, 3, 0, false, 2}, {37, 29, 4, 100, true, 1},
     {90, 70, 3, 127, true, 2}, {64, 3, 4, 60, false, 3},
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"

@@ -7,7 +7,7 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
-#include "plugin/engine/EngineThreads.h"
+#include "engine/pipeline/EngineThreads.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "X87Control.h"
-#include "plugin/engine/KernelTable.h"
+#include "engine/layout/KernelTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // values passed by value).
 #include <cstdint>
 
-#include "plugin/engine/WideLanes.h"
-#include "plugin/engine/LaneTraits.h"
+#include "engine/kernels/wide/WideLanes.h"
+#include "engine/kernels/wide/LaneTraits.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "TestImages.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/PixelStore.h"
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/RowTransfer.h"
-#include "plugin/engine/SmoothingRun.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pixels/PixelStore.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pixels/RowTransfer.h"
+#include "engine/pipeline/SmoothingRun.h"
+#include "engine/reference/PixelPasses.h"
 
 namespace {
 

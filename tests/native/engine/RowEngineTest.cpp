@@ -15,14 +15,14 @@
 
 #include "TestImages.h"
 #include "X87Control.h"
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/PixelStore.h"
-#include "plugin/engine/RowKernels.h"
-#include "plugin/engine/BandPipeline.h"
-#include "plugin/engine/RowTransfer.h"
-#include "plugin/engine/SmoothingRun.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/pixels/PixelStore.h"
+#include "engine/kernels/RowKernels.h"
+#include "engine/pipeline/BandPipeline.h"
+#include "engine/pixels/RowTransfer.h"
+#include "engine/pipeline/SmoothingRun.h"
+#include "engine/reference/PixelPasses.h"
 
 // Names the kernel form in failure messages.
 void PrintTo(KernelLevel level, std::ostream* out) {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "X87Control.h"
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/DirectionSearch.h"
-#include "plugin/engine/RowKernels.h"
-#include "plugin/engine/RowSmoother.h"
-#include "plugin/engine/RowWindow.h"
-#include "plugin/engine/SmoothingPlan.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/kernels/DirectionSearch.h"
+#include "engine/kernels/RowKernels.h"
+#include "engine/pipeline/RowSmoother.h"
+#include "engine/pipeline/RowWindow.h"
+#include "engine/layout/SmoothingPlan.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/RowKernels.h"
-#include "plugin/engine/RowSmoother.h"
-#include "plugin/engine/SmoothingPlan.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/kernels/RowKernels.h"
+#include "engine/pipeline/RowSmoother.h"
+#include "engine/layout/SmoothingPlan.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "plugin/engine/EngineThreads.h"
-#include "plugin/engine/RowWorkers.h"
+#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/RowWorkers.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ namespace {
 // what it waits for is not there at once; with one longer than the test it
 // never sleeps.
 TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
-    for (std::chrono::microseconds spin : {std::chrono::microseconds(0), workerSpinTime,
-                                           std::chrono::microseconds(std::chrono::minutes(10))}) {
+    for (std::chrono::microseconds spin :
+         {std::chrono::microseconds(0), workerSpinTime, std::chrono::microseconds(std::chrono::minutes(10))}) {
         RowWorkers workers(3, spin);
         ASSERT_EQ(workers.threadCount(), 4);
         for (int round = 0; round < 200; ++round) {

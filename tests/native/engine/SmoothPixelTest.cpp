@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/reference/SmoothPixel.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/reference/SmoothPixel.h"
 
 namespace {
 

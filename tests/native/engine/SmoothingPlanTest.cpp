@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "plugin/engine/KernelTable.h"
-#include "plugin/engine/SmoothingPlan.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/layout/SmoothingPlan.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ProgressBar.h"
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/reference/PixelPasses.h"
 #include "resources/ProductVersion.h"
 
 namespace {

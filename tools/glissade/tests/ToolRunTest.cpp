@@ -14,7 +14,7 @@
 #include "PlugInRun.h"
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
-#include "plugin/engine/reference/PixelPasses.h"
+#include "engine/reference/PixelPasses.h"
 
 namespace {
 
