@@ -1,21 +1,23 @@
 // The row kernels of a level, and the levels the processor offers.
 #include "engine/kernels/RowKernels.h"
 
+#include "engine/kernels/avx2/Avx2Form.h"
+#include "engine/kernels/avx512/Avx512Form.h"
+#include "engine/kernels/sse2/Sse2Form.h"
+
 namespace {
 
 #if defined(__i386__) || defined(__x86_64__)
+// each form's own list of features, the one its region is compiled for
 bool processorHas(KernelLevel level) {
-    // the answer also says whether the system saves the wide registers
     __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     if (level == KernelLevel::avx512)
-        // with VNNI, a squared difference adds to a sum in one instruction;
-        // the few processors without it (the first with AVX-512) run AVX2
-        return avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vnni");
+        return GLISSADE_PROCESSOR_OFFERS(AVX512_FORM_FEATURES);
     if (level == KernelLevel::avx2)
-        return avx2;
-    return level != KernelLevel::sse2 || __builtin_cpu_supports("sse2");
+        return GLISSADE_PROCESSOR_OFFERS(AVX2_FORM_FEATURES);
+    if (level == KernelLevel::sse2)
+        return GLISSADE_PROCESSOR_OFFERS(SSE2_FORM_FEATURES);
+    return true;
 }
 
 const RowKernels& kernelsFor(KernelLevel level) {

@@ -16,6 +16,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import check_architecture  # noqa: E402
 import check_callbacks  # noqa: E402
 import check_dialog_shape  # noqa: E402
+import check_form_objects  # noqa: E402
+import check_form_regions  # noqa: E402
 
 
 class check_format:
@@ -60,6 +62,26 @@ PLANTED = [
      "templateName, owner, dialogProc,", "templateName, owner, reinterpret_cast<DLGPROC>(plainProcedure),"),
     ("a badly indented line", check_format, "skin/SkinDialog.cpp",
      "    return DialogBoxParamA(", "  return   DialogBoxParamA("),
+    ("a system header first included in a form's region", check_form_regions, "engine/kernels/avx2/Avx2Kernels.cpp",
+     "AVX2_FORM_BEGIN\n", "AVX2_FORM_BEGIN\n\n#include <numeric>\n"),
+    ("a form's region outside its namespace", check_form_regions, "engine/kernels/sse2/Sse2Kernels.cpp",
+     "SSE2_FORM_BEGIN\n", "_Pragma(\"GCC push_options\") _Pragma(\"GCC target(\\\"sse2\\\")\")\n"),
+    ("a function of a form's region leaving its namespace", check_form_regions,
+     "engine/kernels/avx512/Avx512Kernels.cpp", "// Value c of pixel p",
+     "}  // namespace avx512Form\n}  // namespace\ninline int planted(int x) { return x; }\n"
+     "namespace {\nnamespace avx512Form {\n// Value c of pixel p"),
+]
+
+# A form's object, compiled from a few lines: (what the fault is, source).
+FORM_OBJECT_TABLE = "struct Table { int (*twice)(int); };\nextern const Table avx2RowKernels;\n"
+PLANTED_IN_FORM_OBJECTS = [
+    ("a helper of the form left outside its namespace",
+     "int twice(int x) { return 2 * x; }\nconst Table avx2RowKernels = {twice};\n"),
+    ("an inline function compiled for the form and used at run time",
+     "inline __attribute__((noinline)) int twice(int x) { return 2 * x; }\n"
+     "namespace { int call(int x) { return twice(x); } }\nconst Table avx2RowKernels = {call};\n"),
+    ("a form's object without its table",
+     "namespace { int twice(int x) { return 2 * x; } }\nconst Table avx512RowKernels = {twice};\n"),
 ]
 
 
@@ -73,10 +95,10 @@ def main(source):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         root = Path(scratch)
-        for folder in ("plugin", "skin", "installer", "tools", "tests", "bench"):
+        for folder in ("engine", "plugin", "skin", "installer", "tools", "tests", "bench"):
             shutil.copytree(source / folder, root / folder)
         shutil.copy(source / ".clang-format", root / ".clang-format")
-        for check in (check_architecture, check_dialog_shape, check_callbacks, check_format):
+        for check in (check_architecture, check_dialog_shape, check_callbacks, check_format, check_form_regions):
             ok, said = passes(check, root)
             if not ok:
                 failures.append(f"{check.__name__} fails on the unchanged sources:\n{said}")
@@ -93,9 +115,40 @@ def main(source):
                 failures.append(f"{check.__name__} missed {fault} in {relative}")
             else:
                 print(f"caught {fault}: {said.splitlines()[0]}")
+    failures += form_object_failures()
     for failure in failures:
         print(failure)
     return not failures
+
+
+def form_object_failures():
+    """The object check passes a sound form's object and fails each planted one."""
+    failures = []
+    sound = ("sound", "namespace { int twice(int x) { return 2 * x; } }\nconst Table avx2RowKernels = {twice};\n")
+    with tempfile.TemporaryDirectory() as scratch:
+        for fault, source in [sound] + PLANTED_IN_FORM_OBJECTS:
+            folder = Path(scratch) / "kernels" / "avx2"
+            folder.mkdir(parents=True, exist_ok=True)
+            (folder / "Avx2Kernels.cpp").write_text(FORM_OBJECT_TABLE + source, encoding="utf-8")
+            compiled = subprocess.run(["c++", "-O2", "-c", "Avx2Kernels.cpp", "-o", "Avx2Kernels.cpp.o"], cwd=folder,
+                                      capture_output=True, text=True)
+            if compiled.returncode != 0:
+                failures.append(f"the object for {fault} does not compile:\n{compiled.stderr}")
+                continue
+            ok, said = passes_objects([str(folder / "Avx2Kernels.cpp.o")])
+            if fault == "sound" and not ok:
+                failures.append(f"check_form_objects fails on a sound form's object:\n{said}")
+            elif fault != "sound" and ok:
+                failures.append(f"check_form_objects missed {fault}")
+            elif fault != "sound":
+                print(f"caught {fault}: {said.splitlines()[0]}")
+    return failures
+
+
+def passes_objects(objects):
+    with contextlib.redirect_stdout(io.StringIO()) as said:
+        result = check_form_objects.check(objects)
+    return result, said.getvalue()
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/kernels/DirectionSearch.h"
 #include "engine/kernels/avx2/Avx2Form.h"
 #include "engine/pipeline/RowWindow.h"
 
@@ -27,8 +28,6 @@ AVX2_FORM_BEGIN
 #include "engine/kernels/wide/WideFinish.h"
 #include "engine/kernels/wide/RingSearch.h"
 #include "engine/kernels/wide/WideKernels.h"
-
-namespace {
 
 // What the wide forms' source needs of 256-bit vectors besides plain arithmetic.
 struct Avx2Lanes : wideLanes::Vectors<32> {
@@ -77,12 +76,12 @@ struct Avx2Lanes : wideLanes::Vectors<32> {
     }
 };
 
-}  // namespace
+constexpr RowKernels kernels = {wideKernels::pairErrors<Avx2Lanes>, wideKernels::bestDirections<Avx2Lanes>,
+                                wideFinish::finishColumns<Avx2Lanes>, avx2RowCopy::spreadPixels,
+                                ringSearch::fromSamples<Avx2Lanes>()};
 
 AVX2_FORM_END
 
-const RowKernels avx2RowKernels = {wideKernels::pairErrors<Avx2Lanes>, wideKernels::bestDirections<Avx2Lanes>,
-                                   wideFinish::finishColumns<Avx2Lanes>, avx2RowCopy::spreadPixels,
-                                   ringSearch::fromSamples<Avx2Lanes>()};
+const RowKernels avx2RowKernels = avx2Form::kernels;
 
 #endif

@@ -1,11 +1,15 @@
-// The AVX-512 form's region: code between AVX512_FORM_BEGIN and
-// AVX512_FORM_END is compiled for AVX-512 F, BW, VL and VNNI besides AVX2 with FMA,
-// and nothing after it is. Headers that other files share are included before
-// the region, so that none of their code is compiled for a processor that may
-// not have the instructions.
+// The AVX-512 form's processor features and its region: code between
+// AVX512_FORM_BEGIN and AVX512_FORM_END is compiled for them, in the namespace
+// avx512Form, and nothing after it is (FormRegion.h). With VNNI, a squared
+// difference adds to a sum in one instruction; the few processors without it
+// (the first with AVX-512) run the AVX2 form.
 // Portable: no Windows header.
 #pragma once
 
-#define AVX512_FORM_BEGIN \
-    _Pragma("GCC push_options") _Pragma("GCC target(\"avx512f,avx512bw,avx512vl,avx512vnni,avx2,fma\")")
-#define AVX512_FORM_END _Pragma("GCC pop_options")
+#include "engine/kernels/FormRegion.h"
+
+#define AVX512_FORM_FEATURES(feature) \
+    feature(avx512f) feature(avx512bw) feature(avx512vl) feature(avx512vnni) feature(avx2) feature(fma)
+
+#define AVX512_FORM_BEGIN GLISSADE_FORM_BEGIN(AVX512_FORM_FEATURES, avx512Form)
+#define AVX512_FORM_END GLISSADE_FORM_END

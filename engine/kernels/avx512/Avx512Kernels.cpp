@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/kernels/DirectionSearch.h"
 #include "engine/kernels/avx512/Avx512Form.h"
 #include "engine/pipeline/RowWindow.h"
 
@@ -38,8 +39,6 @@ AVX512_FORM_BEGIN
 #include "engine/kernels/wide/WideFinish.h"
 #include "engine/kernels/wide/RingSearch.h"
 #include "engine/kernels/wide/WideKernels.h"
-
-namespace {
 
 // Value c of pixel p (word 3p + c of sixteen pixels) is word p of red, 16 + p
 // of green and 32 + p of blue; the last sixteen words are never stored.
@@ -123,12 +122,12 @@ struct Avx512Lanes : wideLanes::Vectors<64> {
     }
 };
 
-}  // namespace
+constexpr RowKernels kernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
+                                wideFinish::finishColumns<Avx512Lanes>, avx512RowCopy::spreadPixels,
+                                ringSearch::fromSamples<Avx512Lanes>()};
 
 AVX512_FORM_END
 
-const RowKernels avx512RowKernels = {wideKernels::pairErrors<Avx512Lanes>, wideKernels::bestDirections<Avx512Lanes>,
-                                     wideFinish::finishColumns<Avx512Lanes>, avx512RowCopy::spreadPixels,
-                                     ringSearch::fromSamples<Avx512Lanes>()};
+const RowKernels avx512RowKernels = avx512Form::kernels;
 
 #endif

@@ -1,9 +1,12 @@
-// The SSE2 form's region: code between SSE2_FORM_BEGIN and SSE2_FORM_END is
-// compiled for SSE2, and nothing after it is. Headers that other files share
-// are included before the region, so that none of their code is compiled for
-// a processor that may not have the instructions.
+// The SSE2 form's processor features and its region: code between
+// SSE2_FORM_BEGIN and SSE2_FORM_END is compiled for them, in the namespace
+// sse2Form, and nothing after it is (FormRegion.h).
 // Portable: no Windows header.
 #pragma once
 
-#define SSE2_FORM_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"sse2\")")
-#define SSE2_FORM_END _Pragma("GCC pop_options")
+#include "engine/kernels/FormRegion.h"
+
+#define SSE2_FORM_FEATURES(feature) feature(sse2)
+
+#define SSE2_FORM_BEGIN GLISSADE_FORM_BEGIN(SSE2_FORM_FEATURES, sse2Form)
+#define SSE2_FORM_END GLISSADE_FORM_END

@@ -11,8 +11,6 @@
 
 SSE2_FORM_BEGIN
 
-namespace {
-
 __m128i loadPixels(const int16_t* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
@@ -121,10 +119,10 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
     }
 }
 
-}  // namespace
+constexpr RowKernels kernels = {pairErrors, bestDirections, finishColumns, spreadPixelsPlainly};
 
 SSE2_FORM_END
 
-const RowKernels sse2RowKernels = {pairErrors, bestDirections, finishColumns, spreadPixelsPlainly};
+const RowKernels sse2RowKernels = sse2Form::kernels;
 
 #endif
