@@ -1,7 +1,7 @@
 // The AVX2 ways of the line means' last steps that both wide forms use: the
 // line sums of eight columns turned into a vector a channel, and eight
-// finished pixels written pixel after pixel. Included inside a region
-// compiled for AVX2 (or more), into that file's own unnamed namespace.
+// finished pixels written pixel after pixel. Included inside the region of a
+// form with AVX2 (or more).
 // Portable: no Windows header.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The line sums of a chunk's columns for both wide forms, gathered in AVX2:
 // each column's samples along its best line, wide and narrow weights in one
-// multiply-add, two columns a vector. Included inside a region compiled for
-// AVX2 (or more), into that file's own unnamed namespace.
+// multiply-add, two columns a vector. Included inside the region of a form
+// with AVX2 (or more).
 // Portable: no Windows header.
 #pragma once
 

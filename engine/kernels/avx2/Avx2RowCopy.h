@@ -1,7 +1,6 @@
 // The AVX2 form of copying a working-buffer row into a window's planes: eight
 // pixels at a time, every plane a rearrangement of the same four vectors of
-// whole pixels. Included inside a region compiled for AVX2 (or more), into
-// that file's own unnamed namespace.
+// whole pixels. Included inside the region of a form with AVX2 (or more).
 // Portable: no Windows header.
 #pragma once
 

@@ -1,8 +1,7 @@
 // The line sums of the AVX-512 form, gathered in registers sixteen columns at
 // a time for plans whose directions all weigh their lines alike: four columns
 // a vector, one 128-bit lane each, then turned into a vector a channel
-// without passing through memory. Included inside a region compiled for
-// AVX-512 (F, BW, VNNI), into that file's own unnamed namespace.
+// without passing through memory. Included inside the AVX-512 form's region.
 // Portable: no Windows header.
 #pragma once
 

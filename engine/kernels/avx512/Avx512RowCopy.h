@@ -1,8 +1,7 @@
 // The AVX-512 form of copying a working-buffer row into a window's planes:
 // 32 pixels at a time, each plane's vectors picked word by word from the
 // source's three vectors by two-source permutes; the AVX2 form copies the
-// rest. Included inside a region compiled for AVX-512 (F, BW), into that
-// file's own unnamed namespace, after Avx2RowCopy.h.
+// rest. Included inside the AVX-512 form's region, after Avx2RowCopy.h.
 // Portable: no Windows header.
 #pragma once
 

@@ -27,7 +27,7 @@
 //                             sums, a vector a channel
 // The source checks a form's traits where it is made for them: a part missing
 // or of another shape stops the build with the part's name. Included, like
-// the source, into the including file's own unnamed namespace.
+// the source, inside a form's region, where it becomes the form's own.
 // Portable: no Windows header.
 #pragma once
 

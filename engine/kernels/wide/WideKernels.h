@@ -19,8 +19,8 @@
 #include "engine/kernels/RowKernels.h"
 #include "engine/kernels/wide/WideLanes.h"
 
-// In the including file's own unnamed namespace: a copy compiled for one
-// form's instructions must never stand in for another form's at link time.
+// Made in a form's region, the form's own; unnamed besides, so that a copy
+// compiled for one form's instructions never stands in for another's.
 namespace {
 namespace wideKernels {
 

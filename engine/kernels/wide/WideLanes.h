@@ -1,9 +1,7 @@
 // What the wide forms' sources share of the compiler's vector types: the
 // types of a width, whole-vector loads and stores from anywhere, and one
-// value in every lane. Included, like those sources, inside a region compiled
-// for a form's instructions, into that file's own unnamed namespace; the
-// including file includes every other header before that region, so that
-// nothing it shares with other files is compiled for the form.
+// value in every lane. Included, like those sources, inside a form's region,
+// where it becomes the form's own (FormRegion.h).
 // Portable: no Windows header.
 #pragma once
 
