@@ -1,42 +1,16 @@
-// The kernel table's sample steps ring by ring, and what follows from them for
-// a table of N rings: each direction's error terms, every distinct pair of
-// samples, and which terms weigh each pair. All of it is known when the
-// program is compiled, so that a kernel made for N rings keeps every
-// direction's error in a register of its own and reads each pair once.
+// What follows for a table of N rings from the kernel table's sample steps,
+// by the rules the run-time plan follows too (RingRules.h): each direction's
+// error terms, every distinct pair of samples, and which terms weigh each
+// pair. All of it is known when the program is compiled, so that a kernel made
+// for N rings keeps every direction's error in a register of its own and reads
+// each pair once.
 // Portable: no Windows header.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/layout/KernelSize.h"
-
-struct RingStep {
-    int8_t dy;
-    int8_t dx;
-};
-
-// The rings a table has for the packed radius: 3 (radius 0) to 12 (radius
-// 127); entries fill rings 1 to N - 1.
-constexpr int fewestRings = 3;
-constexpr int mostRings = 12;
-
-// Ring i's step in direction j (row i - 1, column j): i cos(j pi / 16) and
-// i sin(j pi / 16), each truncated toward zero, as the kernel table makes them.
-// clang-format off
-constexpr RingStep ringSteps[mostRings - 1][kernelDirections] = {
-    {{1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
-    {{2, 0}, {1, 0}, {1, 0}, {1, 1}, {1, 1}, {1, 1}, {0, 1}, {0, 1}, {0, 2}, {0, 1}, {0, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 0}, {-1, 0}},
-    {{3, 0}, {2, 0}, {2, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 2}, {0, 2}, {0, 3}, {0, 2}, {-1, 2}, {-1, 2}, {-2, 2}, {-2, 1}, {-2, 1}, {-2, 0}},
-    {{4, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {2, 3}, {1, 3}, {0, 3}, {0, 4}, {0, 3}, {-1, 3}, {-2, 3}, {-2, 2}, {-3, 2}, {-3, 1}, {-3, 0}},
-    {{5, 0}, {4, 0}, {4, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 4}, {0, 4}, {0, 5}, {0, 4}, {-1, 4}, {-2, 4}, {-3, 3}, {-4, 2}, {-4, 1}, {-4, 0}},
-    {{6, 0}, {5, 1}, {5, 2}, {4, 3}, {4, 4}, {3, 4}, {2, 5}, {1, 5}, {0, 6}, {-1, 5}, {-2, 5}, {-3, 4}, {-4, 4}, {-4, 3}, {-5, 2}, {-5, 1}},
-    {{7, 0}, {6, 1}, {6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}, {1, 6}, {0, 7}, {-1, 6}, {-2, 6}, {-3, 5}, {-4, 4}, {-5, 3}, {-6, 2}, {-6, 1}},
-    {{8, 0}, {7, 1}, {7, 3}, {6, 4}, {5, 5}, {4, 6}, {3, 7}, {1, 7}, {0, 8}, {-1, 7}, {-3, 7}, {-4, 6}, {-5, 5}, {-6, 4}, {-7, 3}, {-7, 1}},
-    {{9, 0}, {8, 1}, {8, 3}, {7, 5}, {6, 6}, {5, 7}, {3, 8}, {1, 8}, {0, 9}, {-1, 8}, {-3, 8}, {-5, 7}, {-6, 6}, {-7, 5}, {-8, 3}, {-8, 1}},
-    {{10, 0}, {9, 1}, {9, 3}, {8, 5}, {7, 7}, {5, 8}, {3, 9}, {1, 9}, {0, 10}, {-1, 9}, {-3, 9}, {-5, 8}, {-7, 7}, {-8, 5}, {-9, 3}, {-9, 1}},
-    {{11, 0}, {10, 2}, {10, 4}, {9, 6}, {7, 7}, {6, 9}, {4, 10}, {2, 10}, {0, 11}, {-2, 10}, {-4, 10}, {-6, 9}, {-7, 7}, {-9, 6}, {-10, 4}, {-10, 2}},
-};
-// clang-format on
+#include "engine/layout/RingRules.h"
 
 constexpr int scheduleCapacity = (mostRings - 1) * kernelDirections;
 
@@ -71,13 +45,6 @@ struct RingSchedule {
 
 namespace ringScheduling {
 
-// A pair and its mirror image are the same two samples; this is the form kept.
-constexpr RingStep canonical(RingStep s) {
-    if (s.dy < 0 || (s.dy == 0 && s.dx < 0))
-        return {static_cast<int8_t>(-s.dy), static_cast<int8_t>(-s.dx)};
-    return s;
-}
-
 constexpr bool same(RingStep a, RingStep b) {
     return a.dy == b.dy && a.dx == b.dx;
 }
@@ -86,20 +53,11 @@ constexpr bool before(RingStep a, RingStep b) {
     return a.dy < b.dy || (a.dy == b.dy && a.dx < b.dx);
 }
 
-constexpr bool hasTerm(const RingSchedule& s, int d, RingStep step) {
+constexpr bool hasStep(const RingSchedule& s, int d, RingStep step) {
     for (int t = s.termStart[d]; t < s.termStart[d + 1]; ++t)
         if (same(s.terms[t], step))
             return true;
     return false;
-}
-
-constexpr bool sameTerms(const RingSchedule& s, int a, int b) {
-    if (s.termStart[a + 1] - s.termStart[a] != s.termStart[b + 1] - s.termStart[b])
-        return false;
-    for (int t = s.termStart[b]; t < s.termStart[b + 1]; ++t)
-        if (!hasTerm(s, a, s.terms[t]))
-            return false;
-    return true;
 }
 
 constexpr bool hasPair(const RingSchedule& s, RingStep step) {
@@ -117,18 +75,16 @@ constexpr RingSchedule ringScheduleOf(int rings) {
     for (int d = 0; d < kernelDirections; ++d) {
         s.termStart[d] = s.termCount;
         for (int i = 1; i < rings; ++i) {
-            const RingStep step = canonical(ringSteps[i - 1][d]);
-            // a sample on the centre itself differs from it by nothing
-            if ((step.dy != 0 || step.dx != 0) && !hasTerm(s, d, step)) {
+            const RingStep step = ringRules::canonical(ringSteps[i - 1][d]);
+            if (!ringRules::weighsNothing(step) && !hasStep(s, d, step)) {
                 s.terms[s.termCount] = step;
                 s.termStart[d + 1] = ++s.termCount;
             }
         }
         s.termStart[d + 1] = s.termCount;
     }
-    for (int d = 1; d < kernelDirections; ++d)
-        for (int lower = 0; lower < d && !s.repeats[d]; ++lower)
-            s.repeats[d] = !s.repeats[lower] && sameTerms(s, lower, d);
+    // a step's weight is known only at run time: the same steps stand for the same terms
+    ringRules::markRepeats(s, [&s](int t, int u) { return same(s.terms[t], s.terms[u]); });
     // the distinct steps, sorted as they come in
     for (int d = 0; d < kernelDirections; ++d) {
         for (int t = s.termStart[d]; t < s.termStart[d + 1] && !s.repeats[d]; ++t) {

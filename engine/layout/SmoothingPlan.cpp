@@ -5,16 +5,10 @@
 #include <cstring>
 
 #include "engine/layout/KernelTable.h"
+#include "engine/layout/RingRules.h"
 #include "engine/layout/RingSchedule.h"
 
 namespace {
-
-// A pair and its mirror image are the same two samples; this is the form kept.
-SampleOffset canonical(int32_t dy, int32_t dx) {
-    if (dy < 0 || (dy == 0 && dx < 0))
-        return {-dy, -dx};
-    return {dy, dx};
-}
 
 int32_t offsetIndex(SmoothingPlan& plan, SampleOffset offset) {
     for (size_t i = 0; i < plan.offsets.size(); ++i) {
@@ -63,10 +57,10 @@ void planDirection(SmoothingPlan& plan, const KernelTable& table, int direction)
         plan.lines.push_back({table.dy[k], table.dx[k], table.wideWeight[k], table.narrowWeight[k]});
         wide += table.wideWeight[k];
         narrow += table.narrowWeight[k];
-        // a sample on the centre itself differs from it by nothing
-        if (table.dy[k] == 0 && table.dx[k] == 0)
+        const SampleOffset step = {table.dy[k], table.dx[k]};
+        if (ringRules::weighsNothing(step))
             continue;
-        addTerm(plan, firstTerm, offsetIndex(plan, canonical(table.dy[k], table.dx[k])), table.wideWeight[k]);
+        addTerm(plan, firstTerm, offsetIndex(plan, ringRules::canonical(step)), table.wideWeight[k]);
     }
     plan.wideTotal[direction] = wide < 1 ? 1 : wide;
     plan.narrowTotal[direction] = narrow < 1 ? 1 : narrow;
@@ -78,14 +72,6 @@ void planDirection(SmoothingPlan& plan, const KernelTable& table, int direction)
     plan.narrowRoughReciprocal[direction] = 1.0f / static_cast<float>(plan.narrowDivisorValue[direction]);
     plan.lineStart[direction + 1] = static_cast<int32_t>(plan.lines.size());
     addRingPairs(plan, direction);
-}
-
-bool hasTerm(const SmoothingPlan& plan, int direction, const ErrorTerm& term) {
-    for (int32_t t = plan.termStart[direction]; t < plan.termStart[direction + 1]; ++t) {
-        if (plan.terms[t].offset == term.offset && plan.terms[t].weight == term.weight)
-            return true;
-    }
-    return false;
 }
 
 // Every direction's k-th line weighs what direction 0's does.
@@ -102,18 +88,6 @@ int32_t uniformLineCount(const SmoothingPlan& plan) {
         }
     }
     return lines;
-}
-
-// Each direction's terms have distinct offsets, so equal counts and every
-// term found in the other direction make the same set.
-bool sameTerms(const SmoothingPlan& plan, int first, int second) {
-    if (plan.termStart[first + 1] - plan.termStart[first] != plan.termStart[second + 1] - plan.termStart[second])
-        return false;
-    for (int32_t t = plan.termStart[second]; t < plan.termStart[second + 1]; ++t) {
-        if (!hasTerm(plan, first, plan.terms[t]))
-            return false;
-    }
-    return true;
 }
 
 bool laidOutAs(const SmoothingPlan& plan, const RingSchedule& schedule) {
@@ -168,10 +142,10 @@ SmoothingPlan planFor(const KernelTable& table) {
     plan.termStart[kernelDirections] = static_cast<int32_t>(plan.terms.size());
     plan.pairStart[kernelDirections] = static_cast<int32_t>(plan.pairs.size());
     plan.uniformLines = uniformLineCount(plan);
-    for (int d = 1; d < kernelDirections; ++d) {
-        for (int lower = 0; lower < d && !plan.repeats[d]; ++lower)
-            plan.repeats[d] = !plan.repeats[lower] && sameTerms(plan, lower, d);
-    }
+    // the same pairs with the same weights
+    ringRules::markRepeats(plan, [&plan](int t, int u) {
+        return plan.terms[t].offset == plan.terms[u].offset && plan.terms[t].weight == plan.terms[u].weight;
+    });
     for (const ErrorTerm& term : plan.terms) {
         EightWeights weights;
         std::fill(std::begin(weights.lanes), std::end(weights.lanes), term.roughWeight);

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/kernels/DirectionSearch.h"
+#include "engine/kernels/wide/FormsByCount.h"
 #include "engine/kernels/wide/LaneTraits.h"
 #include "engine/layout/RingSchedule.h"
 #include "engine/kernels/RowKernels.h"
@@ -236,9 +237,10 @@ inline wideKernels::Leaders<Lanes> searchDirections(const TermWeights& terms, co
     }
 }
 
+// A function of its own for each ring count: each is large, and made whole.
 template <class Lanes, int Rings>
-__attribute__((flatten)) void bestDirectionsOf(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0,
-                                               int32_t count, int32_t* best) {
+__attribute__((flatten, noinline)) void bestDirectionsOf(const SmoothingPlan& plan, const RowSamples& samples,
+                                                         int32_t x0, int32_t count, int32_t* best) {
     static_assert(laneTraits::complete<Lanes>());
     using Int16 = typename Lanes::Int16;
     constexpr int32_t columns = Lanes::columns;
@@ -255,10 +257,14 @@ __attribute__((flatten)) void bestDirectionsOf(const SmoothingPlan& plan, const 
     }
 }
 
-template <class Lanes, size_t... R>
-constexpr std::array<BestDirectionsFromSamples, sizeof...(R)> byRingCount(std::index_sequence<R...>) {
-    return {bestDirectionsOf<Lanes, fewestRings + int(R)>...};
-}
+// The search made for each ring count.
+template <class Lanes>
+struct SearchFor {
+    template <int Rings>
+    static void run(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* best) {
+        bestDirectionsOf<Lanes, Rings>(plan, samples, x0, count, best);
+    }
+};
 
 // best[i] = the direction of least error at chunk column i below count (a
 // multiple of kernelGroup; a vector may run on into the chunk's spare
@@ -266,9 +272,7 @@ constexpr std::array<BestDirectionsFromSamples, sizeof...(R)> byRingCount(std::i
 // plan.fixedRings rings (never 0 here).
 template <class Lanes>
 void bestDirections(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, int32_t* best) {
-    static constexpr std::array<BestDirectionsFromSamples, mostRings - fewestRings + 1> made =
-        byRingCount<Lanes>(std::make_index_sequence<mostRings - fewestRings + 1>());
-    made[plan.fixedRings - fewestRings](plan, samples, x0, count, best);
+    formsByCount::runFor<SearchFor<Lanes>, fewestRings, mostRings>(plan.fixedRings, plan, samples, x0, count, best);
 }
 
 // Only x86-64 has the registers for a vector's direction sums beside the work.

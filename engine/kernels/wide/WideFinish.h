@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/kernels/avx2/Avx2LineSums.h"
+#include "engine/kernels/wide/FormsByCount.h"
 #include "engine/kernels/wide/LaneTraits.h"
 #include "engine/pixels/PixelBlend.h"
 #include "engine/kernels/RowKernels.h"
@@ -179,6 +180,16 @@ __attribute__((flatten)) void finishGathered(const SmoothingPlan& plan, const Ro
     }
 }
 
+// The gathered finish made for each line count.
+template <class Lanes>
+struct GatheredFinish {
+    template <int Lines>
+    static void run(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count,
+                    const int32_t* best, int16_t* target) {
+        finishGathered<Lanes, Lines>(plan, samples, x0, count, best, target);
+    }
+};
+
 // Smooths chunk columns 0 to count - 1 along their best lines into target.
 template <class Lanes>
 void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t x0, int32_t count, const int32_t* best,
@@ -187,30 +198,10 @@ void finishColumns(const SmoothingPlan& plan, const RowSamples& samples, int32_t
     using Int = typename Lanes::Int;
     constexpr int32_t columns = Lanes::columns;
     if constexpr (Lanes::gathersLines) {
-        switch (plan.uniformLines) {
-        case 2:
-            return finishGathered<Lanes, 2>(plan, samples, x0, count, best, target);
-        case 3:
-            return finishGathered<Lanes, 3>(plan, samples, x0, count, best, target);
-        case 4:
-            return finishGathered<Lanes, 4>(plan, samples, x0, count, best, target);
-        case 5:
-            return finishGathered<Lanes, 5>(plan, samples, x0, count, best, target);
-        case 6:
-            return finishGathered<Lanes, 6>(plan, samples, x0, count, best, target);
-        case 7:
-            return finishGathered<Lanes, 7>(plan, samples, x0, count, best, target);
-        case 8:
-            return finishGathered<Lanes, 8>(plan, samples, x0, count, best, target);
-        case 9:
-            return finishGathered<Lanes, 9>(plan, samples, x0, count, best, target);
-        case 10:
-            return finishGathered<Lanes, 10>(plan, samples, x0, count, best, target);
-        case 11:
-            return finishGathered<Lanes, 11>(plan, samples, x0, count, best, target);
-        default:
-            break;
-        }
+        using namespace formsByCount;
+        if (runFor<GatheredFinish<Lanes>, fewestLines, mostLines>(plan.uniformLines, plan, samples, x0, count, best,
+                                                                  target))
+            return;
     }
     alignas(64) int32_t sums[chunkColumns][8];
     avx2LineSums::chunkLineSums(plan, samples.lines.data(), x0, count, best, sums);

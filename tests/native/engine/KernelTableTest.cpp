@@ -10,6 +10,7 @@
 
 #include "X87Control.h"
 #include "engine/layout/KernelTable.h"
+#include "engine/layout/RingRules.h"
 
 namespace {
 
@@ -164,6 +165,27 @@ TEST(KernelTable, TruncatesDirectionsOntoTheFirstTwoRings) {
         EXPECT_EQ(std::make_pair(table->dy[k], table->dx[k]), ringTwo[j]) << "direction " << j;
         EXPECT_EQ(table->offset[k], table->dy[k] * 50 + table->dx[k]) << "direction " << j;
     }
+}
+
+// The steps the compiled ring schedules are made from are the table's own,
+// for every ring count of the packed radius range.
+TEST(KernelTable, HasTheStepsOfTheCompiledRingSchedules) {
+    bool seen[mostRings + 1] = {};
+    for (int radius = 0; radius <= 127; ++radius) {
+        const auto table = preparedTable(radius, 0, 50, 40);
+        ASSERT_GE(table->rings, fewestRings) << "radius " << radius;
+        ASSERT_LE(table->rings, mostRings) << "radius " << radius;
+        ASSERT_EQ(table->count, (table->rings - 1) * kernelDirections) << "radius " << radius;
+        seen[table->rings] = true;
+        for (int k = 0; k < table->count; ++k) {
+            const RingStep step = ringSteps[k / kernelDirections][k % kernelDirections];
+            ASSERT_EQ(std::make_pair(table->dy[k], table->dx[k]), std::make_pair(int32_t{step.dy}, int32_t{step.dx}))
+                << "radius " << radius << ", ring " << k / kernelDirections + 1 << ", direction "
+                << k % kernelDirections;
+        }
+    }
+    for (int rings = fewestRings; rings <= mostRings; ++rings)
+        EXPECT_TRUE(seen[rings]) << rings << " rings";
 }
 
 TEST(KernelTable, KeepsSamplesInsideTheRingBound) {
