@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -13,6 +14,9 @@
 #include "SyntheticPhoto.h"
 #include "engine/pipeline/EngineThreads.h"
 #include "engine/Smoothing.h"
+#include "engine/kernels/RowKernels.h"
+#include "engine/layout/KernelTable.h"
+#include "engine/layout/SmoothingPlan.h"
 #include "engine/pipeline/RowWorkers.h"
 #include "plugin/host/RunFilter.h"
 #ifdef GLISSADE_BENCH_PEER
@@ -152,6 +156,17 @@ void clear(Image& image) {
     std::fill(image.pixels.begin(), image.pixels.end(), 0);
 }
 
+// A wide form searches fastest with code made for the table's ring count:
+// says so when a radius's plan has no such layout and the form would time its
+// slower search instead.
+void warnOfSlowSearch(int radius, KernelLevel level) {
+    const auto table = std::make_unique<KernelTable>();
+    table->prepare(kernelKeyOf(radius, 0), previewSide, previewSide);
+    if (rowKernelsFor(level).bestDirectionsFromSamples != nullptr && planFor(*table).fixedRings == 0)
+        std::printf("warning: radius %d: %s searches without code made for its %d rings (the slower search)\n", radius,
+                    kernelLevelName(level), table->rings);
+}
+
 // Times every form on one image; false when a run failed or the results differ.
 bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
     Line line;
@@ -181,6 +196,7 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
         rows.threads = threads;
         rows.chunkRows = isPreview(image) ? previewChunkRows : hostCallbackRows;
         rows.level = allKernelLevels[column];
+        warnOfSlowSearch(radius, rows.level);
         clear(output);
         const auto run = [&] {
             runDirectly(image, radius, rows, buffers, output);
@@ -276,6 +292,7 @@ int previewOnly(int radius, int threads, int runs, const char* form) {
     Image output = image;
     WorkBuffers buffers;
     const DirectRun rows = {false, threads, previewChunkRows, form[0] != '\0' ? *level : fastestKernelLevel()};
+    warnOfSlowSearch(radius, rows.level);
     const Timing timing = timed([&] {
         for (int run = 0; run < runs; ++run)
             runDirectly(image, radius, rows, buffers, output);
