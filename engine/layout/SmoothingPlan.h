@@ -60,7 +60,7 @@ struct RingPairWeights {
     int16_t narrow[8];
 };
 
-// Every thread of a pass reads the plan for every pixel: it fills whole cache
+// Every worker of a pass reads the plan for every pixel: it fills whole cache
 // lines of its own, so that no write near it slows the readers down.
 struct alignas(64) SmoothingPlan {
     // The farthest any sample lies from its centre, in rows or columns.

@@ -2,7 +2,7 @@
 // of columns and as far beyond it as samples reach. Past the region's edges a
 // row is padded with copies of its end pixels: a sample there then reads the
 // clamped pixel without a test, and vector loads may run a few pixels past
-// the end. Each row is held three ways: red and green sharing one
+// the end. Each row is held four ways: red and green sharing one
 // 32-bit lane per pixel, blue with a zero beside it in the same lane of a
 // second plane (for comparing many pixels at once), all three with a zero in
 // 64 bits (for gathering one pixel's samples), and blue alone, one value a
