@@ -5,6 +5,9 @@ features: a function of it that other objects could link to, or a weak copy
 of an inline function or template that the linker may pick for every caller,
 would run those instructions on processors without them.
 
+A Windows object keeps such a copy in a section of its own, as a global
+symbol: there it shows as exported.
+
 A form's object is the one of engine/kernels/<form>/<Form>Kernels.cpp; its
 table is <form>RowKernels. Other objects given are left alone, so the check
 takes every object of the engine's library. It reads optimised, uninstrumented

@@ -7,7 +7,6 @@
 
 #include <immintrin.h>
 
-#include <array>
 #include <cstdint>
 
 #include "engine/kernels/avx2/Avx2RowCopy.h"
@@ -17,16 +16,20 @@ namespace {
 namespace avx512RowCopy {
 
 // Which source word each word of a plane's vector takes, counted from the
-// first of the two source vectors it is picked from; -1: a zero.
-using Picks = std::array<int16_t, 32>;
+// first of the two source vectors it is picked from; -1: a zero. A plain
+// array: read at run time, no function of the standard library's is made for
+// the form (a 32-bit build keeps std::array's out of line).
+struct Picks {
+    int16_t words[32];
+};
 
 // Red and green (pair 0) or blue and a zero (pair 1) of 16 pixels from pixel
 // `first` on, whose values start `base` words into the two source vectors.
 constexpr Picks pairPicks(int first, int base, int channel) {
     Picks picks = {};
     for (int p = 0; p < 16; ++p) {
-        picks[2 * p] = static_cast<int16_t>(3 * (first + p) + 2 * channel - base);
-        picks[2 * p + 1] = static_cast<int16_t>(channel == 0 ? 3 * (first + p) + 1 - base : -1);
+        picks.words[2 * p] = static_cast<int16_t>(3 * (first + p) + 2 * channel - base);
+        picks.words[2 * p + 1] = static_cast<int16_t>(channel == 0 ? 3 * (first + p) + 1 - base : -1);
     }
     return picks;
 }
@@ -36,8 +39,8 @@ constexpr Picks wholePicks(int first, int base) {
     Picks picks = {};
     for (int p = 0; p < 8; ++p) {
         for (int c = 0; c < 3; ++c)
-            picks[4 * p + c] = static_cast<int16_t>(3 * (first + p) + c - base);
-        picks[4 * p + 3] = -1;
+            picks.words[4 * p + c] = static_cast<int16_t>(3 * (first + p) + c - base);
+        picks.words[4 * p + 3] = -1;
     }
     return picks;
 }
@@ -47,9 +50,9 @@ constexpr Picks wholePicks(int first, int base) {
 constexpr Picks bluePicks(int first, int base, int at) {
     Picks picks = {};
     for (int w = 0; w < 32; ++w)
-        picks[w] = -1;
+        picks.words[w] = -1;
     for (int p = 0; p < 16; ++p)
-        picks[at + p] = static_cast<int16_t>(3 * (first + p) + 2 - base);
+        picks.words[at + p] = static_cast<int16_t>(3 * (first + p) + 2 - base);
     return picks;
 }
 
@@ -69,8 +72,8 @@ struct Permute {
 Permute permuteOf(const Picks& picks) {
     uint32_t kept = 0;
     for (int w = 0; w < 32; ++w)
-        kept |= picks[w] >= 0 ? uint32_t{1} << w : 0;
-    return {_mm512_loadu_si512(picks.data()), kept};
+        kept |= picks.words[w] >= 0 ? uint32_t{1} << w : 0;
+    return {_mm512_loadu_si512(picks.words), kept};
 }
 
 __m512i pick(const Permute& permute, __m512i first, __m512i second) {
