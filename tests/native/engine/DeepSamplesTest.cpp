@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "KernelForRun.h"
 #include "TestImages.h"
 #include "engine/pipeline/BandPipeline.h"
 #include "engine/pixels/DeepSamples.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
 #include "engine/pipeline/SmoothingRun.h"
@@ -86,11 +87,10 @@ public:
         run.planes = c_.planes;
         run.width = c_.width;
         run.height = c_.height;
-        KernelTable kernel;
-        kernel.prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
-        run.kernel = &kernel;
-        EngineThreads threads(c_.threads);
-        run.threads = &threads;
+        SmoothingKernel kernel;
+        attachKernel(run, kernel, c_.radius);
+        WorkerPool workers(c_.threads);
+        run.threads = &workers.parts();
         const BandLayout layout = bandLayoutOf(run);
         std::vector<int16_t> rows(layout.values);
         EXPECT_TRUE(streamPasses(run, layout, rows.data(), BandSteps()));

@@ -106,13 +106,13 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     auto job = std::make_unique<FilterJob>(&context);
     // the final run needs no preview buffers: it takes its rows for itself
     job->engine.memory = {guardedAllocate, guardedRelease};
-    job->engine.threads = setup.threads;
+    job->engine.workers = setup.threads;
     memoryLog = MemoryLog{};
     memoryLog.refuse = setup.memoryRefused;
     jobInRun = job.get();
 
     result.code = runFilter(*job);
-    result.threadsAfter = job->engine.threads;
+    result.threadsAfter = job->engine.workers;
 
     jobInRun = nullptr;
     result.blocksTaken = memoryLog.taken;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KernelForRun.h"
 #include "TestImages.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
@@ -47,8 +48,7 @@ protected:
         run.planes = image.planes;
         run.width = width;
         run.height = height;
-        run.kernel = kernel.get();
-        kernel->prepare(kernelKeyOf(40, 0), width, height);
+        attachKernel(run, *kernel, 40);
     }
 
     void runPasses(std::vector<uint8_t>& destination, int rowBytes) {
@@ -60,7 +60,7 @@ protected:
                     processPixel(run, work, pass, y, x);
     }
 
-    std::unique_ptr<KernelTable> kernel = std::make_unique<KernelTable>();
+    std::unique_ptr<SmoothingKernel> kernel = std::make_unique<SmoothingKernel>();
     SmoothingRun run;
     std::vector<int16_t> workA, workB;
     PlainWork work = {};
