@@ -13,6 +13,7 @@
 
 #include "KernelForRun.h"
 #include "TestImages.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/pipeline/BandPipeline.h"
 #include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/layout/KernelTable.h"
@@ -55,10 +56,13 @@ public:
 
     std::vector<uint8_t> plain() const {
         std::vector<uint8_t> output(size_t(outputRowBytes()) * c_.height, untouchedOutput);
-        WholeImage whole{
-            image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr, mask_.rowBytes, c_.width,
-            c_.height,           c_.planes};
-        smoothPlainly(whole, c_.radius, output.data(), outputRowBytes());
+        SmoothingImages images;
+        images.planes = c_.planes;
+        images.source = {image_.bytes.data(), image_.rowBytes};
+        if (c_.masked)
+            images.mask = {mask_.bytes.data(), mask_.rowBytes};
+        images.destination = {output.data(), outputRowBytes()};
+        smoothPlainly(images, c_.width, c_.height, c_.radius);
         return output;
     }
 

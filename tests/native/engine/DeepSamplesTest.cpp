@@ -10,6 +10,7 @@
 
 #include "KernelForRun.h"
 #include "TestImages.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/pipeline/BandPipeline.h"
 #include "engine/pixels/DeepSamples.h"
 #include "engine/pipeline/WorkerPoolParts.h"
@@ -61,10 +62,13 @@ public:
     // The 8-bit route: the plain engine.
     std::vector<uint8_t> eightBit() const {
         std::vector<uint8_t> output(image_.bytes.size());
-        WholeImage whole{
-            image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr, mask_.rowBytes, c_.width,
-            c_.height,           c_.planes};
-        smoothPlainly(whole, c_.radius, output.data(), image_.rowBytes);
+        SmoothingImages images;
+        images.planes = c_.planes;
+        images.source = {image_.bytes.data(), image_.rowBytes};
+        if (c_.masked)
+            images.mask = {mask_.bytes.data(), mask_.rowBytes};
+        images.destination = {output.data(), image_.rowBytes};
+        smoothPlainly(images, c_.width, c_.height, c_.radius);
         return output;
     }
 

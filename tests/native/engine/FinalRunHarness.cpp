@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/PlainSmoothing.h"
 #include "engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
@@ -126,11 +127,12 @@ std::vector<uint8_t> referenceOutput(const FinalRunSetup& setup) {
     const TestImage& source = *setup.source;
     const int outputRowBytes = source.width * source.planes + setup.outputPadding;
     std::vector<uint8_t> output(static_cast<size_t>(outputRowBytes) * source.height, untouchedOutput);
-    WholeImage image{source.bytes.data(), source.rowBytes, nullptr, 0, source.width, source.height, source.planes};
-    if (setup.mask) {
-        image.mask = setup.mask->bytes.data();
-        image.maskRowBytes = setup.mask->rowBytes;
-    }
-    smoothPlainly(image, setup.radius, output.data(), outputRowBytes);
+    SmoothingImages images;
+    images.planes = source.planes;
+    images.source = {source.bytes.data(), source.rowBytes};
+    if (setup.mask)
+        images.mask = {setup.mask->bytes.data(), setup.mask->rowBytes};
+    images.destination = {output.data(), outputRowBytes};
+    smoothPlainly(images, source.width, source.height, setup.radius);
     return output;
 }

@@ -9,6 +9,7 @@
 
 #include "KernelForRun.h"
 #include "TestImages.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
 #include "engine/pipeline/BandPipeline.h"
@@ -89,10 +90,13 @@ Smoothed smoothedCrop(const TestImage& image, const TestImage* mask, int x0, int
         }
     }
     Smoothed result = {width, image.planes, std::vector<uint8_t>(size_t(width) * height * image.planes)};
-    const WholeImage whole = {crop.bytes.data(), crop.rowBytes, mask ? maskCrop.bytes.data() : nullptr,
-                              maskCrop.rowBytes, width,         height,
-                              image.planes};
-    smoothPlainly(whole, 40, result.output.data(), width * image.planes);
+    SmoothingImages images;
+    images.planes = image.planes;
+    images.source = {crop.bytes.data(), crop.rowBytes};
+    if (mask)
+        images.mask = {maskCrop.bytes.data(), maskCrop.rowBytes};
+    images.destination = {result.output.data(), width * image.planes};
+    smoothPlainly(images, width, height, 40);
     return result;
 }
 
