@@ -38,6 +38,8 @@ PLANTED = [
      "class DialogLink;", "class DialogLink;\nclass PreviewArea;"),
     ("the host layer including the dialog", check_architecture, "plugin/host/RunFilter.cpp",
      '#include "plugin/host/DialogLink.h"', '#include "plugin/host/DialogLink.h"\n#include "plugin/dialog/MainDialog.h"'),
+    ("an engine header past its face", check_architecture, "plugin/dialog/PreviewRun.cpp",
+     '#include "engine/Smoothing.h"', '#include "engine/Smoothing.h"\n#include "engine/pixels/PixelStore.h"'),
     ("a module-wide variable in a tool", check_architecture, "tools/host/HostSession.cpp",
      "namespace {", "int plantedCounter = 0;\n\nnamespace {"),
     ("a dynamic_cast", check_dialog_shape, "plugin/dialog/DialogLinks.cpp",
