@@ -5,6 +5,17 @@ const uint8_t ParameterLayout[13] = {
     parameterZoom200, 2, parameterDetail,  7, layoutEnd,
 };
 
+ParameterField parameterField(const uint8_t* layout, int index) {
+    int position = firstValueBit;
+    for (int pair = 0; pair < maxParameters && layout[2 * pair] != layoutEnd; ++pair) {
+        const int width = layout[2 * pair + 1];
+        if (layout[2 * pair] == index)
+            return {position, width};
+        position += width;
+    }
+    return {};
+}
+
 const uint8_t defaultParameterBlock[parameterBlockSize] = {
     0x39, 0xB5, 0x4C, 0x05, 0x14, 0x01, 0x14, 0xA0, 0x10, 0x08,
 };
@@ -36,6 +47,20 @@ void readBits(const uint8_t* block, int& position, int width, int32_t& result) {
         ++position;
     }
     result = static_cast<int32_t>(bits);
+}
+
+int32_t readParameter(const uint8_t* block, const uint8_t* layout, int index) {
+    const ParameterField field = parameterField(layout, index);
+    int position = field.position;
+    int32_t value = 0;
+    readBits(block, position, field.width, value);
+    return value;
+}
+
+void writeParameter(uint8_t* block, const uint8_t* layout, int index, int32_t value) {
+    const ParameterField field = parameterField(layout, index);
+    int position = field.position;
+    writeBits(block, position, field.width, value);
 }
 
 uint32_t checksumBlock(const uint8_t* block, int length) {

@@ -31,6 +31,19 @@ enum ParameterIndex {
 // (parameter index, bit width) pairs in stream order, ended by 255.
 extern const uint8_t ParameterLayout[13];
 
+// Where a parameter's value lies in a block's bit stream.
+struct ParameterField {
+    int position = 0;
+    // 0: the layout holds no such parameter
+    int width = 0;
+};
+// The field of parameter `index` in blocks laid out by `layout`.
+ParameterField parameterField(const uint8_t* layout, int index);
+// Parameter `index`'s value in a block laid out by `layout`; 0 where it has none.
+int32_t readParameter(const uint8_t* block, const uint8_t* layout, int index);
+// Leaves a block without such a parameter as it is.
+void writeParameter(uint8_t* block, const uint8_t* layout, int index, int32_t value);
+
 // The factory block "DEFAULT" as the plug-in carries it.
 extern const uint8_t defaultParameterBlock[parameterBlockSize];
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/fuzz/FuzzChecks.h"
-#include "tools/glissade/ImageFile.h"
+#include "tools/glissade/LibraryCodecs_posix.h"
 #include "tools/glissade/ReadAhead.h"
 
 // Bytes as a file in memory, read or written through a stream as a real file

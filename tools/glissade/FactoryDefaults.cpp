@@ -17,14 +17,7 @@ std::array<uint8_t, parameterBlockSize> factoryDefaultBlock() {
 SmoothSettings factoryDefaultSettings() {
     const std::array<uint8_t, parameterBlockSize> block = factoryDefaultBlock();
     SmoothSettings settings;
-    int position = firstValueBit;
-    for (const uint8_t* pair = ParameterLayout; *pair != layoutEnd; pair += 2) {
-        int32_t value = 0;
-        readBits(block.data(), position, pair[1], value);
-        if (pair[0] == parameterRadius)
-            settings.radius = value;
-        if (pair[0] == parameterDetail)
-            settings.detail = value;
-    }
+    settings.radius = readParameter(block.data(), ParameterLayout, parameterRadius);
+    settings.detail = readParameter(block.data(), ParameterLayout, parameterDetail);
     return settings;
 }

@@ -1,9 +1,9 @@
 // Reading and writing an image whatever its file type, told by the name's
-// extension: the native build's codecs read and write PNG, JPEG, TIFF, PAM,
-// PPM or PGM (told by the first bytes when the name has none the tool knows),
-// the Windows build's PNG, JPEG, TIFF and BMP through the system's imaging
-// component. Files are read and written a row at a time; every write is
-// atomic.
+// extension: what every build of the tool offers. The native build reads and
+// writes PNG, JPEG, TIFF, PAM, PPM or PGM through its library codecs
+// (LibraryCodecs_posix.h), the Windows build PNG, JPEG, TIFF and BMP through
+// the system's imaging component (Wic*_win.cpp). Files are read and written a
+// row at a time; every write is atomic.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,6 @@
 #include "FileFormat.h"
 #include "Image.h"
 #include "ImageRows.h"
-
-// An input file, opened, with its size.
-struct InputFile {
-    FILE* file = nullptr;
-    uint64_t bytes = 0;
-};
 
 struct WriteSettings {
     // JPEG quality, 1 to 100.
@@ -34,16 +28,6 @@ enum class ImageUse { rows, headerOnly };
 // Opens the file and reads and checks its header; the reader's errors do not
 // name the file, `error` does.
 std::unique_ptr<RowReader> openImage(const std::string& path, std::string& error, ImageUse use = ImageUse::rows);
-
-// The native build's codecs.
-// The reader for a file of `format`, which the name asks for (unknown: take
-// what the content shows), whose first bytes show `content`; a file whose
-// content is of another kind is refused by name.
-std::unique_ptr<RowReader> openKnownFormat(FileFormat format, FileFormat content, const InputFile& input,
-                                           std::string& error);
-// The writer of a file of `format`, its header written to `file`.
-std::unique_ptr<RowWriter> startFormat(FileFormat format, FILE* file, const Image& description,
-                                       const WriteSettings& settings, std::string& error);
 
 // The build's writer of the file type `path` asks for, its header written to `file`.
 std::unique_ptr<RowWriter> startWriting(const std::string& path, FILE* file, const Image& description,

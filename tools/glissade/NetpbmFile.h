@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FileFormat.h"
-#include "ImageFile.h"
+#include "LibraryCodecs_posix.h"
 #include "ImageRows.h"
 
 std::unique_ptr<RowReader> openNetpbm(const InputFile& input, std::string& error);

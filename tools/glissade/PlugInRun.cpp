@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int settingBits = 7;
-constexpr int detailBitPosition = 79;
-
 // Like pressing Apply at once: the block is the settings, which the tool hands
 // over where a host keeps a plug-in's parameters.
 int16_t applySettingsDialog(PlugInContext& context) {
@@ -39,10 +36,8 @@ FilterRecord recordFor(const Image& image, const Image* mask) {
 
 void packSettingsBlock(const SmoothSettings& settings, uint8_t* block) {
     std::memcpy(block, defaultParameterBlock, parameterBlockSize);
-    int position = firstValueBit;
-    writeBits(block, position, settingBits, settings.radius);
-    position = detailBitPosition;
-    writeBits(block, position, settingBits, settings.detail);
+    writeParameter(block, ParameterLayout, parameterRadius, settings.radius);
+    writeParameter(block, ParameterLayout, parameterDetail, settings.detail);
     stampChecksum(block, parameterBlockSize);
 }
 

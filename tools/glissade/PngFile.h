@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ImageFile.h"
+#include "LibraryCodecs_posix.h"
 #include "ImageRows.h"
 
 // How the pixels are compressed. The defaults were chosen by measuring smoothed

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ImageFile.h"
+#include "LibraryCodecs_posix.h"
 #include "ImageRows.h"
 
 std::unique_ptr<RowReader> openTiff(const InputFile& input, std::string& error);

@@ -1,8 +1,10 @@
 // Checksum, validity, bit primitives and comparison of the packed parameter block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "plugin/host/PlugInContext.h"
 #include "plugin/settings/ParameterBlock.h"
@@ -115,6 +117,51 @@ TEST(BitPrimitives, OnlyTheLowBitsOfAValueAreStored) {
     // nothing outside the field is touched
     EXPECT_EQ(block[5], 0x00);
     EXPECT_EQ(block[7], 0x00);
+}
+
+TEST(ParameterFields, FollowEachOtherInTheLayoutsOrder) {
+    struct Case {
+        int index;
+        int position;
+        int width;
+        int32_t factoryValue;
+    };
+    const Case cases[] = {
+        {parameterRadius, 48, 7, 40}, {parameterPreview, 55, 2, 2}, {parameterNavigator, 57, 18, 1026},
+        {parameterZoom100, 75, 2, 2}, {parameterZoom200, 77, 2, 0}, {parameterDetail, 79, 7, 0},
+    };
+    const Block factory = defaultBlock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("parameter " + std::to_string(c.index));
+        const ParameterField field = parameterField(ParameterLayout, c.index);
+        EXPECT_EQ(field.position, c.position);
+        EXPECT_EQ(field.width, c.width);
+        EXPECT_EQ(readParameter(factory.data(), ParameterLayout, c.index), c.factoryValue);
+    }
+}
+
+TEST(ParameterFields, AWrittenValueTakesItsOwnBitsOnly) {
+    Block block{};
+    writeParameter(block.data(), ParameterLayout, parameterDetail, 127);
+    Block expected{};
+    expected[9] = 0x01;
+    expected[10] = 0xFC;
+    EXPECT_EQ(block, expected);
+    writeParameter(block.data(), ParameterLayout, parameterRadius, 1);
+    expected[6] = 0x80;
+    EXPECT_EQ(block, expected);
+    EXPECT_EQ(readParameter(block.data(), ParameterLayout, parameterRadius), 1);
+    EXPECT_EQ(readParameter(block.data(), ParameterLayout, parameterDetail), 127);
+}
+
+TEST(ParameterFields, AParameterTheLayoutLacksHasNoBits) {
+    const int missing = parameterDetail + 1;
+    EXPECT_EQ(parameterField(ParameterLayout, missing).width, 0);
+    Block block;
+    block.fill(0xFF);
+    EXPECT_EQ(readParameter(block.data(), ParameterLayout, missing), 0);
+    writeParameter(block.data(), ParameterLayout, missing, 0);
+    EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](uint8_t byte) { return byte == 0xFF; }));
 }
 
 TEST(BlocksEqual, ComparesFromByteSixOn) {

@@ -15,6 +15,7 @@
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
 #include "engine/PlainSmoothing.h"
+#include "plugin/settings/ParameterBlock.h"
 
 namespace {
 
@@ -321,15 +322,36 @@ TEST(GlissadeTool, WritesTheSameBytesWhateverTheThreadCount) {
 }
 
 TEST(GlissadeTool, PacksTheSettingsIntoAValidFactoryBlock) {
-    uint8_t block[64];
-    packSettingsBlock(SmoothSettings{40, 0}, block);
-    // radius 40 and detail 0 are the factory settings: the block is "DEFAULT" itself
+    // The radius fills bits 48 to 54 (byte 6 but its last bit), the detail bits
+    // 79 to 85 (the last of byte 9, the first six of byte 10), each value's
+    // lowest bit first and each byte's highest bit first; every other byte is
+    // the factory block "DEFAULT"'s.
     const uint8_t factory[10] = {0x39, 0xB5, 0x4C, 0x05, 0x14, 0x01, 0x14, 0xA0, 0x10, 0x08};
+    struct Case {
+        SmoothSettings settings;
+        uint8_t byte6, byte9, byte10;
+    };
+    const Case cases[] = {
+        {{40, 0}, 0x14, 0x08, 0x00},  // the factory settings
+        {{127, 127}, 0xFE, 0x09, 0xFC}, {{127, 0}, 0xFE, 0x08, 0x00}, {{0, 127}, 0x00, 0x09, 0xFC},
+        {{1, 64}, 0x80, 0x08, 0x04},    {{64, 1}, 0x02, 0x09, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("radius " + std::to_string(c.settings.radius) + ", detail " + std::to_string(c.settings.detail));
+        uint8_t expected[parameterBlockSize] = {};
+        std::copy(factory, factory + 10, expected);
+        expected[6] = c.byte6;
+        expected[9] = c.byte9;
+        expected[10] = c.byte10;
+        uint8_t block[parameterBlockSize];
+        packSettingsBlock(c.settings, block);
+        EXPECT_TRUE(isValidBlock(block, productBlockId));
+        // the checksum aside: it changes with the values
+        EXPECT_TRUE(std::equal(expected + 4, expected + parameterBlockSize, block + 4));
+    }
+    uint8_t block[parameterBlockSize];
+    packSettingsBlock(SmoothSettings{40, 0}, block);
     EXPECT_TRUE(std::equal(factory, factory + 10, block));
-    packSettingsBlock(SmoothSettings{127, 127}, block);
-    EXPECT_EQ(block[6], 0xFE);
-    EXPECT_EQ(block[9] & 0x01, 0x01);  // detail's lowest bit at position 79
-    EXPECT_EQ(block[10] & 0xFC, 0xFC);
 }
 
 }  // namespace

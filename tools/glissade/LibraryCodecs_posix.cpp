@@ -1,6 +1,6 @@
-// The native build's codecs: Debian's libpng, libjpeg and libtiff, and the
-// tool's own netpbm files.
-#include "ImageFile.h"
+// The native build's side of ImageFile.h: a file's format told by its name or
+// first bytes, and its reading or writing handed to that format's codec.
+#include "LibraryCodecs_posix.h"
 
 #include <sys/stat.h>
 
@@ -8,6 +8,7 @@
 
 #include "AtomicFile.h"
 #include "FileFormat.h"
+#include "ImageFile.h"
 #include "JpegFile.h"
 #include "NetpbmFile.h"
 #include "PngFile.h"
