@@ -10,16 +10,19 @@ width=${size% *} height=${size#* }
 crop_width=$((width < 800 ? width : 800))
 crop_height=$((height < 600 ? height : 600))
 crop="${crop_width}x${crop_height}+$(((width - crop_width) / 2))+$(((height - crop_height) / 2))"
+suffix=""
 if [ "$crop_width" -lt "$width" ] || [ "$crop_height" -lt "$height" ]; then
-    label="$label, 100 % crop"
+    suffix=" (100 % crop)"
 fi
 # a font ImageMagick knows by name, where fontconfig offers one
 font=$(convert -list font 2>/dev/null | awk '$1 == "Font:" && $2 == "DejaVu-Sans" { print "DejaVu-Sans"; exit }')
 panel() {  # picture, label
+    # ImageMagick reads % in a text as the start of an escape
+    text=$(printf '%s' "$2" | sed 's/%/%%/g')
     convert "png:$1" -crop "$crop" +repage -background '#202020' -fill white ${font:+-font "$font"} \
-        -pointsize 18 -gravity north -splice 0x30 -annotate +0+5 "$2" -depth 8 -strip "png:-"
+        -pointsize 18 -gravity north -splice 0x30 -annotate +0+5 "$text" -depth 8 -strip "png:-"
 }
-if ! { panel "$before" "before" >"$out.before" && panel "$after" "$label" >"$out.after"; } 2>/dev/null; then
+if ! { panel "$before" "before$suffix" >"$out.before" && panel "$after" "$label$suffix" >"$out.after"; } 2>/dev/null; then
     # no font at all: the pictures without their labels
     convert "png:$before" -crop "$crop" +repage -depth 8 -strip "png:$out.before"
     convert "png:$after" -crop "$crop" +repage -depth 8 -strip "png:$out.after"
