@@ -38,10 +38,26 @@ fi
 
 cd "$(dirname "$0")/.."
 started=$(date +%s)
-scripts/deps.sh --demo
+scripts/deps.sh --demo-build
+packages_seconds=$(($(date +%s) - started))
+# what runs the result (Wine above all) installs while the build goes on,
+# where that asks for no password
+mkdir -p build
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+    scripts/deps.sh --demo >build/demo-packages.log 2>&1 &
+    installing=$!
+else
+    scripts/deps.sh --demo
+    installing=""
+fi
 built=$(date +%s)
 scripts/build.sh win64 Glissade glissade-host
 build_seconds=$(($(date +%s) - built))
+waited=$(date +%s)
+if [ -n "$installing" ]; then
+    wait $installing || { cat build/demo-packages.log; fail "the packages to run the demo could not be installed"; }
+fi
+waited_seconds=$(($(date +%s) - waited))
 
 demo=build/demo
 mkdir -p "$demo"
@@ -71,4 +87,5 @@ scripts/before-after.sh "$demo/original.png" "$demo/smoothed.png" "$demo/before-
 echo "smoothed image: $demo/smoothed.png (radius 60), from ${photo:-samples/noisy-coffee.png}"
 echo "before and after: $demo/before-after.png"
 echo "the dialog: $demo/dialog.png, $demo/dialog-radius-60.png"
-echo "== the demo took $(($(date +%s) - started)) s, the build $build_seconds s of it"
+echo "== the demo took $(($(date +%s) - started)) s: packages to build $packages_seconds s, the build $build_seconds s" \
+    "(the other packages installing meanwhile), then $waited_seconds s waiting for them"
