@@ -3,6 +3,10 @@
 # deliverables for i686 and x86_64 into dist/win32 and dist/win64, the native
 # test programs with address and undefined-behaviour sanitizers, and, where
 # this machine runs no 32-bit code, the portable core as 32-bit Linux code.
+# Given a tree and targets, configures that tree alone, as the full build
+# does, and builds only those targets (the main job's way: the full build
+# later finds them built).
+#   scripts/build.sh [win32|win64|native TARGET...]
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -24,10 +28,26 @@ build() {  # tree, extra cmake --build arguments...
     echo "== built $tree in $(($(date +%s) - started)) s ($(($(cpu_seconds) - cpu)) s of processor time)"
 }
 
+configure_tree() {  # win32, win64 or native
+    case "$1" in
+    win32) configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    win64) configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
+    native) configure native ;;
+    *) echo "scripts/build.sh: no tree named '$1' (win32, win64 or native)" >&2; exit 2 ;;
+    esac
+}
+
 mkdir -p build
-configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
-configure native
+if [ $# -gt 0 ]; then
+    tree="$1"; shift
+    [ $# -gt 0 ] || { echo "usage: scripts/build.sh [win32|win64|native TARGET...]" >&2; exit 2; }
+    configure_tree "$tree"
+    build "$tree" --target "$@"
+    exit 0
+fi
+for tree in win32 win64 native; do
+    configure_tree $tree
+done
 # warnings are the native tree's job: instrumented code blurs the value ranges
 # some of them rest on, and false alarms would stop the build
 configure native-asan -DCMAKE_C_FLAGS="$SANITIZERS" -DCMAKE_CXX_FLAGS="$SANITIZERS" -DGLISSADE_WERROR=OFF

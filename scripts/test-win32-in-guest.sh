@@ -8,12 +8,27 @@
 # name absolute paths); ctest's log, its JUnit file and its exit code come back
 # on a shared folder, build/guest32/results. Fails when the tests fail or the
 # guest gives no answer.
+#   scripts/test-win32-in-guest.sh --check       only whether the checkout's path
+#                                                can be staged in the guest
 #   scripts/test-win32-in-guest.sh --prepare     only the kernel and the guest's
 #                                                root, which need no build
 #   scripts/test-win32-in-guest.sh [CTEST ARGUMENTS...]
 set -eu
 cd "$(dirname "$0")/.."
 checkout="$PWD"
+
+# The guest mounts its own file systems over these folders, which would hide
+# a tree staged under them; the test command asks before it builds anything.
+case "$checkout/" in
+/proc/* | /sys/* | /dev/* | /results/*)
+    echo "the win32 tests cannot run from a checkout under ${checkout%"${checkout#/*/}"}: the emulated" \
+        "machine that runs them mounts its own files there; clone the project elsewhere (a folder" \
+        "under your home or /tmp will do)" >&2
+    exit 2
+    ;;
+esac
+[ "${1:-}" != --check ] || exit 0
+
 guest="$checkout/build/guest32"
 here="$checkout/scripts/guest32"
 mkdir -p "$guest"
@@ -73,10 +88,12 @@ lap "disk image"
 # KVM on our machines cannot boot a stock kernel, so the emulation is qemu's
 # own (TCG); with SMAP on, its emulation kills every Wine process in the guest.
 rm -rf "$guest/results"; mkdir -p "$guest/results"
+# qemu's option lists separate with commas: a comma in a path is written twice
+qemu_path() { printf '%s' "$1" | sed 's/,/,,/g'; }
 timeout 1800 qemu-system-x86_64 -accel tcg,thread=multi -cpu max,-smap -m 4096 -smp "$(nproc)" \
     -nographic -no-reboot -kernel "$guest/vmlinuz" -initrd "$guest/initrd.img" \
-    -drive file="$guest/disk.ext4",if=virtio,format=raw \
-    -virtfs local,path="$guest/results",mount_tag=results,security_model=none \
+    -drive file="$(qemu_path "$guest/disk.ext4")",if=virtio,format=raw \
+    -virtfs local,path="$(qemu_path "$guest/results")",mount_tag=results,security_model=none \
     -append "root=/dev/vda rw console=ttyS0 panic=-1 quiet ci.init=/init" >"$guest/serial.log" 2>&1 || true
 rm -f "$guest/disk.ext4"
 lap "guest run"

@@ -3,6 +3,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 started=$(date +%s)
+# a checkout the emulated machine cannot stage is refused now, not after the builds
+scripts/runs-32bit-code 2>/dev/null || scripts/test-win32-in-guest.sh --check
 scripts/deps.sh
 echo "== packages checked in $(($(date +%s) - started)) s"
 mkdir -p build
