@@ -183,6 +183,11 @@ struct BandChoice {
     KernelLevel level = fastestKernelLevel();
 };
 
+// Rows a band holds for a region width, as the engine chooses them: enough
+// that a step's rounds cost little to share among workers, few enough that
+// the rows a pass works on stay in the caches.
+int32_t bandRowsForWidth(int32_t width);
+
 // Rows the caller hands a run when its images roll.
 BandNeeds bandNeedsOf(const SmoothingRegion& region, SmoothingKernel& kernel, WorkerPool* workers,
                       BandChoice choice = {});

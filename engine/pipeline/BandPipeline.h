@@ -41,11 +41,6 @@ struct BandLayout {
 // fit the address space.
 BandLayout bandLayoutOf(const SmoothingRun& run, int32_t bandRows = 0);
 
-// Rows a band holds for a region width: enough that a step's rounds cost
-// little to share among threads, few enough that the rows a pass works on
-// stay in the caches.
-int32_t bandRowsForWidth(int32_t width);
-
 // Pushes the run's whole region through the six passes into the destination.
 // `rows` holds layout.values working values. The source and destination may
 // roll (the run's sourceRowsHeld and destinationRowsHeld), holding at least the

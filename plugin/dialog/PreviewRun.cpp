@@ -73,24 +73,26 @@ bool inPollSteps(int32_t height, const Steps& steps, const Rows& rows) {
 // stored from the cache. A run stopped while storing leaves the cache whole.
 Attempt runPasses(const PreviewTarget& target) {
     const FilterJob& job = target.job;
-    const SmoothingRun run = smoothingRunOf(job);
+    const EngineState& engine = job.engine;
+    const SmoothingImages& images = engine.images;
+    const SmoothingRegion& region = engine.region;
     if (previewIsOff(job)) {
-        const Steps steps(target, stepsOf(run.height, previewPollRows));
-        const bool done =
-            inPollSteps(run.height, steps, [&](int32_t first, int32_t end) { copySourceRows(run, first, end); });
+        const Steps steps(target, stepsOf(region.height, previewPollRows));
+        const bool done = inPollSteps(region.height, steps,
+                                      [&](int32_t first, int32_t end) { copyRegionRows(images, region, first, end); });
         return done ? Attempt::completed : Attempt::restarted;
     }
-    const PreviewRoom room = {job.engine.previewValues, job.engine.previewValueCount};
-    const KernelKey kernel = kernelKeyOf(job);
+    const PreviewRoom room = {engine.previewValues, engine.previewValueCount};
+    const SmoothingSettings settings = smoothingSettingsOf(job);
     // the busy strip fills over a step of every smoothing pass for each band,
     // unless the cache holds the region, and the store's steps
-    const bool held = target.cache.holds(run, kernel, room);
+    const bool held = target.cache.holds(previewKeyOf(images, region, settings), room);
     const int32_t smoothingSteps =
-        held ? 0 : (smoothingPassCount - 1) * stepsOf(run.height, bandRowsForWidth(run.width));
-    const Steps steps(target, smoothingSteps + stepsOf(run.height, previewPollRows));
+        held ? 0 : (smoothingPassCount - 1) * stepsOf(region.height, bandRowsForWidth(region.width));
+    const Steps steps(target, smoothingSteps + stepsOf(region.height, previewPollRows));
     BandSteps bandSteps;
     bandSteps.progressed = [&](int64_t) { return steps.goOn(); };
-    switch (target.cache.fill(run, kernel, room, job.engine.memory, bandSteps)) {
+    switch (target.cache.fill(images, region, settings, room, engine.memory, engine.workers, bandSteps)) {
     case PreviewFill::stopped:
         return Attempt::restarted;
     case PreviewFill::outOfMemory:
@@ -100,8 +102,9 @@ Attempt runPasses(const PreviewTarget& target) {
         break;
     }
     const int16_t* smoothed = target.cache.values();
-    const bool done =
-        inPollSteps(run.height, steps, [&](int32_t first, int32_t end) { storeRows(run, smoothed, 0, first, end); });
+    const bool done = inPollSteps(region.height, steps, [&](int32_t first, int32_t end) {
+        storeRegionRows(images, region, engine.workers, smoothed, first, end);
+    });
     return done ? Attempt::completed : Attempt::restarted;
 }
 
@@ -136,9 +139,9 @@ Attempt attemptRun(const PreviewTarget& target, bool displayStale) {
         return Attempt::skipped;
     }
     area.startTick = area.clock();
-    job.planes = context.planes;
-    job.outputPixels = area.displayPixels;
-    job.outputRowBytes = area.width * context.planes;
+    SmoothingImages& images = job.engine.images;
+    images.planes = context.planes;
+    images.destination = {area.displayPixels, area.width * context.planes};
     prepareRun(job);
     job.syncParameters(true);
     const Attempt attempt = runPasses(target);
@@ -171,29 +174,30 @@ int16_t runPreview(FilterJob& job, SkinFrame& frame, MainDialogControls& control
 void placeRegion(FilterJob& job, MainDialogControls& controls) {
     PlugInContext& context = *job.context;
     PreviewArea* area = controls.previewArea;
-    EngineState& engine = job.engine;
-    engine.originX = engine.originY = 0;
-    engine.displayOffsetX = engine.displayOffsetY = 0;
+    SmoothingRegion& region = job.engine.region;
+    region.originX = region.originY = 0;
+    region.displayOffsetX = region.displayOffsetY = 0;
     if (!area || !context.filterRecord) {
         // nothing to preview into: the caller's region from the image's corner
-        engine.zoom = 100;
+        region.zoom = 100;
         return;
     }
     const int32_t imageWidth = context.filterRecord->imageSize.h;
     const int32_t imageHeight = context.filterRecord->imageSize.v;
-    const int32_t zoom = engine.zoom;
+    const int32_t zoom = region.zoom;
     area->columns = std::min(imageWidth * zoom / 100, previewDisplaySize);
     area->rows = std::min(imageHeight * zoom / 100, previewDisplaySize);
-    job.regionWidth = std::min(imageWidth, previewDisplaySize);
-    job.regionHeight = std::min(imageHeight, previewDisplaySize);
+    region.width = std::min(imageWidth, previewDisplaySize);
+    region.height = std::min(imageHeight, previewDisplaySize);
 
     Navigator* navigator = controls.navigator;
     if (!navigator)
         return;
-    navigator->viewOrigin(zoom, engine.originX, engine.originY, engine.displayOffsetX, engine.displayOffsetY);
-    // a navigator made for another image size must not take the region off the image
-    engine.originX = clampTo(engine.originX, 0, imageWidth - job.regionWidth);
-    engine.originY = clampTo(engine.originY, 0, imageHeight - job.regionHeight);
+    navigator->viewOrigin(zoom, region.originX, region.originY, region.displayOffsetX, region.displayOffsetY);
+    // a navigator made for another image size must not take the region off
+    // the image; the region is never wider or taller than the image
+    region.originX = std::clamp(region.originX, 0, imageWidth - region.width);
+    region.originY = std::clamp(region.originY, 0, imageHeight - region.height);
 }
 
 void syncPreviewButtons(FilterJob& job, MainDialogControls& controls) {
@@ -212,7 +216,7 @@ void syncPreviewButtons(FilterJob& job, MainDialogControls& controls) {
     const int32_t state = zoom200->getValue();
     if (state != engine.lastZoomButtonState) {
         engine.lastZoomButtonState = state;
-        engine.zoom = state != 0 ? 200 : 100;
+        engine.region.zoom = state != 0 ? 200 : 100;
     }
 }
 
