@@ -27,7 +27,7 @@ std::vector<std::string> split(const uint8_t* data, size_t size) {
     return parts;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> parts = split(data, size);

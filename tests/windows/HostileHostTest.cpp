@@ -107,8 +107,16 @@ TEST_F(HostileHost, RefusesWhatDoesNotMatchTheRequestAndTouchesNothing) {
         {"fewer output rows", 20, false, [](FilterRecord& r) { r.outRect.bottom = 20; }},
         {"fewer mask rows", 20, true, [](FilterRecord& r) { r.maskRect.bottom = 20; }},
         {"narrower input", 48, false, [](FilterRecord& r) { r.inRect.right = 10; }},
-        {"rectangle moved", 48, false, [](FilterRecord& r) { r.inRect.top = 8; r.inRect.bottom = 56; }},
-        {"image grew after start", 48, false, [](FilterRecord& r) { r.imageSize.v = 300; r.imageSize.h = 200; }},
+        {"rectangle moved", 48, false,
+         [](FilterRecord& r) {
+             r.inRect.top = 8;
+             r.inRect.bottom = 56;
+         }},
+        {"image grew after start", 48, false,
+         [](FilterRecord& r) {
+             r.imageSize.v = 300;
+             r.imageSize.h = 200;
+         }},
         {"image grew and rectangles follow", 48, false,
          [](FilterRecord& r) {
              r.imageSize.v = 300;

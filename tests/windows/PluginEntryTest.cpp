@@ -18,7 +18,8 @@ TEST_F(PluginTest, SelectorsWithoutWorkAnswerSuccessAndTouchNothing) {
     describeImage(64, 48, 3, filterCaseFlatImageNoSelection, false);
     const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(record),
                                       reinterpret_cast<uint8_t*>(record) + sizeof(FilterRecord));
-    for (int16_t selector : {int16_t(selectorParameters), int16_t(selectorPrepare), int16_t(selectorFinish), int16_t(6), int16_t(-3)}) {
+    for (int16_t selector :
+         {int16_t(selectorParameters), int16_t(selectorPrepare), int16_t(selectorFinish), int16_t(6), int16_t(-3)}) {
         EXPECT_EQ(call(selector), resultSuccess) << "selector " << selector;
         EXPECT_EQ(std::memcmp(before.data(), record, sizeof(FilterRecord)), 0) << "selector " << selector;
     }

@@ -25,7 +25,9 @@ inline BOOL CALLBACK pressOkIfShownDialog(HWND window, LPARAM) {
 }
 
 // Presses OK in every visible dialog of this thread.
-inline void pressOkInShownDialogs() { EnumThreadWindows(GetCurrentThreadId(), pressOkIfShownDialog, 0); }
+inline void pressOkInShownDialogs() {
+    EnumThreadWindows(GetCurrentThreadId(), pressOkIfShownDialog, 0);
+}
 
 // The plug-in file under test; set from the command line by the test main.
 extern const char* pluginPath;

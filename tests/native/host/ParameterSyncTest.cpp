@@ -40,8 +40,8 @@ protected:
 
     void attachControls() { context.dialog = &controls; }
 
-    PlugInContext context{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
-                          parameterBlockSize};
+    PlugInContext context{nullptr,         productRegistryKey, productBlockId,
+                          productBlockTag, ParameterLayout,    parameterBlockSize};
     FakeControls controls;
     std::unique_ptr<FilterJob> job;
 };

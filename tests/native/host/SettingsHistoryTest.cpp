@@ -31,8 +31,8 @@ protected:
         return job->parameterValues[0];
     }
 
-    PlugInContext context{nullptr, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
-                          parameterBlockSize};
+    PlugInContext context{nullptr,         productRegistryKey, productBlockId,
+                          productBlockTag, ParameterLayout,    parameterBlockSize};
     std::unique_ptr<FilterJob> job;
 };
 

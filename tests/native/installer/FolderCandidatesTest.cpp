@@ -94,7 +94,7 @@ TEST_F(AddCandidate, EntersEachFolderOnceAndAtMostTwenty) {
 
 TEST_F(AddCandidate, RefusesPathsTooLongForTheTable) {
     const std::string longest = "D:\\" + std::string(folderPathLength - 5, 'a');  // 398 characters
-    const std::string tooLong = longest + "b";                                      // its backslash would not fit
+    const std::string tooLong = longest + "b";                                    // its backslash would not fit
     existing.insert(lower(longest));
     existing.insert(lower(tooLong));
     EXPECT_FALSE(add(tooLong));
@@ -103,4 +103,4 @@ TEST_F(AddCandidate, RefusesPathsTooLongForTheTable) {
     EXPECT_EQ(std::string(table.entries[0].path).size(), static_cast<size_t>(folderPathLength - 1));
 }
 
-} // namespace
+}  // namespace

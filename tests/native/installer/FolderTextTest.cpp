@@ -130,4 +130,4 @@ TEST(AppendFolderName, AddsOneSeparatorAndRefusesWhatDoesNotFit) {
     EXPECT_STREQ(full, "C:\\Editor\\plugs");
 }
 
-} // namespace
+}  // namespace

@@ -57,4 +57,4 @@ TEST(FindPainterPath, TakesPathsOfUpToTwoHundredFiftyCharacters) {
     EXPECT_EQ(found(header + stored(tooLong, 0) + stored("D:\\Next")), "D:\\Next");
 }
 
-} // namespace
+}  // namespace

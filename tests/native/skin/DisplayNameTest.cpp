@@ -21,7 +21,9 @@ struct NameCase {
     const char* shown;
 };
 
-void PrintTo(const NameCase& c, std::ostream* out) { *out << '"' << c.stored << '"'; }
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << '"' << c.stored << '"';
+}
 
 // Test names from the stored name, its punctuation spelt out.
 std::string caseName(const ::testing::TestParamInfo<NameCase>& info) {
@@ -37,23 +39,17 @@ TEST_P(DisplayName, FollowsTheRule) {
     EXPECT_EQ(converted(GetParam().stored), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, DisplayName,
-    ::testing::Values(
-        NameCase{"GLISSADE.CHM", "Glissade.chm"},
-        NameCase{"DEFAULT", "Default"},
-        NameCase{"HIGH_DETAIL", "High Detail"},
-        // a double underscore joins the words; the period and the 8 keep the extension low
-        NameCase{"MY__PLUGIN.8BF", "MyPlugin.8bf"},
-        NameCase{"2_IN_1", "2 In 1"},
-        NameCase{"PLUG-IN", "Plug-In"},
-        NameCase{"A:B", "Ab"},
-        NameCase{"O'NEIL", "O'neil"},
-        // the last character is never examined
-        NameCase{"SOFT_", "Soft_"},
-        // a third underscore becomes a space after the pair is joined
-        NameCase{"A___B", "A B"},
-        NameCase{"X__", "X"},
-        NameCase{"", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Names, DisplayName,
+    ::testing::Values(NameCase{"GLISSADE.CHM", "Glissade.chm"}, NameCase{"DEFAULT", "Default"},
+                      NameCase{"HIGH_DETAIL", "High Detail"},
+                      // a double underscore joins the words; the period and the 8 keep the extension low
+                      NameCase{"MY__PLUGIN.8BF", "MyPlugin.8bf"}, NameCase{"2_IN_1", "2 In 1"},
+                      NameCase{"PLUG-IN", "Plug-In"}, NameCase{"A:B", "Ab"}, NameCase{"O'NEIL", "O'neil"},
+                      // the last character is never examined
+                      NameCase{"SOFT_", "Soft_"},
+                      // a third underscore becomes a space after the pair is joined
+                      NameCase{"A___B", "A B"}, NameCase{"X__", "X"}, NameCase{"", ""}),
     caseName);
 
 TEST(FolderPart, EndsAtTheLastBackslash) {
@@ -64,4 +60,4 @@ TEST(FolderPart, EndsAtTheLastBackslash) {
     EXPECT_EQ(folderPartLength("Glissade.8bf"), 12);
 }
 
-} // namespace
+}  // namespace

@@ -39,12 +39,16 @@ struct Move {
 TEST_F(ParameterSliderTest, DragFollowsThePointerWithinTheGroove) {
     grab(20);
     const Move moves[] = {
-        {grooveLeft + 30, grooveY, 30, true}, {grooveLeft + 40, grooveY, 40, true},
-        {grooveLeft + 50, grooveY, 50, true},                                             // 30 pixels right: 50
-        {grooveLeft + 50, grooveY + 19, 50, false},                                       // vertical: nothing
-        {grooveLeft + 275, grooveY, 100, true}, {grooveLeft + 325, grooveY, 100, false},  // beyond the end
-        {grooveLeft + 75, grooveY, 75, true}, {grooveLeft + 275, grooveY, 100, true},     // back and forth over it
-        {0, grooveY, 0, true}, {10, grooveY, 0, false},                                   // before the start
+        {grooveLeft + 30, grooveY, 30, true},
+        {grooveLeft + 40, grooveY, 40, true},
+        {grooveLeft + 50, grooveY, 50, true},        // 30 pixels right: 50
+        {grooveLeft + 50, grooveY + 19, 50, false},  // vertical: nothing
+        {grooveLeft + 275, grooveY, 100, true},
+        {grooveLeft + 325, grooveY, 100, false},  // beyond the end
+        {grooveLeft + 75, grooveY, 75, true},
+        {grooveLeft + 275, grooveY, 100, true},  // back and forth over it
+        {0, grooveY, 0, true},
+        {10, grooveY, 0, false},  // before the start
     };
     for (const Move& m : moves) {
         const int handled = mouse(WM_MOUSEMOVE, m.x, m.y, MK_LBUTTON);
@@ -59,8 +63,8 @@ TEST_F(ParameterSliderTest, OnlyAPressWithinFourPixelsOfTheKnobStartsADrag) {
         int dx, dy;
         bool drags;
     };
-    for (Press p : {Press{4, 0, true}, Press{5, 0, false}, Press{-4, 4, true}, Press{-5, 0, false},
-                    Press{0, 5, false}}) {
+    for (Press p :
+         {Press{4, 0, true}, Press{5, 0, false}, Press{-4, 4, true}, Press{-5, 0, false}, Press{0, 5, false}}) {
         slider->setValue(40);
         slider->dragging = 0;
         EXPECT_EQ(mouse(WM_LBUTTONDOWN, grooveLeft + 40 + p.dx, grooveY + p.dy), 0) << "the press goes on";

@@ -81,10 +81,10 @@ TEST(PreviewAreaConversion, FourPlanesShowTransparencyOverACheckerboard) {
         uint8_t bgr[3];
     };
     const Case cases[] = {
-        {0, 0, {10, 20, 30, 0}, {192, 192, 192}},       // transparent, dark square
-        {4, 0, {10, 20, 30, 0}, {255, 255, 255}},       // transparent, light square
-        {4, 4, {10, 20, 30, 0}, {192, 192, 192}},       // squares alternate both ways
-        {1, 5, {10, 20, 30, 255}, {30, 20, 10}},        // opaque: the colour itself
+        {0, 0, {10, 20, 30, 0}, {192, 192, 192}},  // transparent, dark square
+        {4, 0, {10, 20, 30, 0}, {255, 255, 255}},  // transparent, light square
+        {4, 4, {10, 20, 30, 0}, {192, 192, 192}},  // squares alternate both ways
+        {1, 5, {10, 20, 30, 255}, {30, 20, 10}},   // opaque: the colour itself
         {7, 3, {100, 0, 200, 128}, {(127 * 255 + 128 * 200) / 255, (127 * 255) / 255, (127 * 255 + 128 * 100) / 255}},
     };
     for (const Case& c : cases)

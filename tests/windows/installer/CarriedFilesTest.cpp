@@ -115,13 +115,16 @@ TEST_F(CarriedFilesTest, WritesInListOrderUntilAResourceCannotBeLoaded) {
     // the bundle goes to the registry, whole records only, never as a file
     EXPECT_FALSE(fileExists(temp.path() + "Charlie.vps"));
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        const std::string first = readBinary(root, presetBundles[0].key, std::string(presetBundles[0].valuePrefix) + "01");
+        const std::string first =
+            readBinary(root, presetBundles[0].key, std::string(presetBundles[0].valuePrefix) + "01");
         ASSERT_EQ(first.size(), 64u);
         EXPECT_EQ(static_cast<unsigned char>(first[1]), 10);  // byte i of the fixture is i * 7 + 3
-        const std::string second = readBinary(root, presetBundles[0].key, std::string(presetBundles[0].valuePrefix) + "02");
+        const std::string second =
+            readBinary(root, presetBundles[0].key, std::string(presetBundles[0].valuePrefix) + "02");
         ASSERT_EQ(second.size(), 64u);
         EXPECT_EQ(static_cast<unsigned char>(second[0]), (64 * 7 + 3) & 255);
-        EXPECT_EQ(readBinary(root, presetBundles[0].key, std::string(presetBundles[0].valuePrefix) + "03"), "<missing>");
+        EXPECT_EQ(readBinary(root, presetBundles[0].key, std::string(presetBundles[0].valuePrefix) + "03"),
+                  "<missing>");
     }
     // the empty resource ends the extraction: the file after it is not written
     EXPECT_FALSE(fileExists(temp.path() + "Delta.bin"));
@@ -130,4 +133,4 @@ TEST_F(CarriedFilesTest, WritesInListOrderUntilAResourceCannotBeLoaded) {
     EXPECT_FALSE(extractCarriedFile(files, "NO SUCH FILE"));
 }
 
-} // namespace
+}  // namespace

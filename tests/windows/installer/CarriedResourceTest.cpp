@@ -35,14 +35,32 @@ const WriteCase writeCases[] = {
     {"another copy replaced", "BRAVO.TXT", Before::otherCopy, true, {}, false, CarriedWrite::written, bravoBytes},
     // an equal copy that cannot be opened for writing shows whether it was written again
     {"an equal copy kept", "BRAVO.TXT", Before::equalCopyHeldOpen, true, {}, false, CarriedWrite::written, bravoBytes},
-    {"an equal copy rewritten", "BRAVO.TXT", Before::equalCopyHeldOpen, false, {}, false, CarriedWrite::failed,
+    {"an equal copy rewritten",
+     "BRAVO.TXT",
+     Before::equalCopyHeldOpen,
+     false,
+     {},
+     false,
+     CarriedWrite::failed,
      bravoBytes},
     {"a folder in the way", "BRAVO.TXT", Before::folderInTheWay, false, {}, false, CarriedWrite::failed, nullptr},
     {"a path too long", "BRAVO.TXT", Before::pathTooLong, false, {}, false, CarriedWrite::passedOver, nullptr},
-    {"a left-out component", "BRAVO.TXT", Before::otherCopy, false, {"Alpha", "ravo"}, false,
-     CarriedWrite::passedOver, "other"},
-    {"an empty name ends the left-out list", "BRAVO.TXT", Before::nothing, false, {"", "Bravo"}, false,
-     CarriedWrite::written, bravoBytes},
+    {"a left-out component",
+     "BRAVO.TXT",
+     Before::otherCopy,
+     false,
+     {"Alpha", "ravo"},
+     false,
+     CarriedWrite::passedOver,
+     "other"},
+    {"an empty name ends the left-out list",
+     "BRAVO.TXT",
+     Before::nothing,
+     false,
+     {"", "Bravo"},
+     false,
+     CarriedWrite::written,
+     bravoBytes},
     {"a file taken elsewhere", "BRAVO.TXT", Before::nothing, false, {}, true, CarriedWrite::written, nullptr},
     {"an empty resource", "DELTA.BIN", Before::nothing, false, {}, false, CarriedWrite::missing, nullptr},
     {"no such resource", "NO SUCH FILE", Before::nothing, false, {}, false, CarriedWrite::missing, nullptr},
@@ -104,4 +122,4 @@ TEST(CarriedResource, PathOfTheFileInAFolder) {
     EXPECT_STREQ(path, "");
 }
 
-} // namespace
+}  // namespace

@@ -69,7 +69,7 @@ void writeBmp(const Screenshot& shot, const char* name) {
     std::fclose(out);
 }
 
-} // namespace
+}  // namespace
 
 int runInstallerWith(const std::vector<DialogStep>& steps, const InstallerServices& services) {
     script = &steps;
@@ -105,7 +105,9 @@ std::string listEntry(HWND dialog, int index) {
     return text;
 }
 
-int listCount(HWND dialog) { return static_cast<int>(SendDlgItemMessageA(dialog, folderListId, CB_GETCOUNT, 0, 0)); }
+int listCount(HWND dialog) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, folderListId, CB_GETCOUNT, 0, 0));
+}
 int listSelection(HWND dialog) {
     return static_cast<int>(SendDlgItemMessageA(dialog, folderListId, CB_GETCURSEL, 0, 0));
 }
@@ -138,8 +140,8 @@ Screenshot takeScreenshot(HWND dialog, const char* name) {
     const int rowBytes = (shot.width * 3 + 3) & ~3;
     shot.bgr.resize(static_cast<size_t>(shot.width) * shot.height * 3);
     for (int y = 0; y < shot.height; ++y)
-        std::memcpy(&shot.bgr[static_cast<size_t>(y) * shot.width * 3], static_cast<unsigned char*>(bits) + y * rowBytes,
-                    static_cast<size_t>(shot.width) * 3);
+        std::memcpy(&shot.bgr[static_cast<size_t>(y) * shot.width * 3],
+                    static_cast<unsigned char*>(bits) + y * rowBytes, static_cast<size_t>(shot.width) * 3);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);

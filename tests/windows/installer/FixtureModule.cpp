@@ -1,2 +1,4 @@
 // A module that only carries resources (fixture.rc): the tests load it as data.
-int carriedFixtureModule() { return 0; }
+int carriedFixtureModule() {
+    return 0;
+}

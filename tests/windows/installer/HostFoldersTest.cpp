@@ -171,4 +171,4 @@ TEST_F(HostFolders, ProgramFolderComesFromTheCommandsDefaultValue) {
     EXPECT_FALSE(readRegistryFolder(HKEY_CURRENT_USER, key("Missing").c_str(), "shell\\open\\command", folder));
 }
 
-} // namespace
+}  // namespace

@@ -82,7 +82,8 @@ int lowestTextRow(const Screenshot& shot) {
     int lowest = -1;
     for (int y = 95; y < 170 && y < shot.height; ++y)
         for (int x = 274; x < 490 && x < shot.width; ++x)
-            if (GetRValue(shot.pixel(x, y)) < 60 && GetGValue(shot.pixel(x, y)) < 60 && GetBValue(shot.pixel(x, y)) < 60)
+            if (GetRValue(shot.pixel(x, y)) < 60 && GetGValue(shot.pixel(x, y)) < 60 &&
+                GetBValue(shot.pixel(x, y)) < 60)
                 lowest = y;
     return lowest;
 }
@@ -210,7 +211,8 @@ TEST_F(InstallerDialog, InstallWritesThePlugInIntoTheMakersFolderAndShowsTheComp
             GetObjectA(installer.frameContext.normalFont, sizeof font, &font);
             EXPECT_EQ(font.lfHeight, 16);
             EXPECT_TRUE(button(installer, finishSlot)->visible && button(installer, finishSlot)->enabled);
-            EXPECT_FALSE(button(installer, installSlot)->visible || button(installer, cancelSlot)->visible || component(installer)->visible);
+            EXPECT_FALSE(button(installer, installSlot)->visible || button(installer, cancelSlot)->visible ||
+                         component(installer)->visible);
             EXPECT_TRUE(button(installer, pictureSlot)->visible && !button(installer, pictureSlot)->enabled);
             const Screenshot shot = takeScreenshot(dialog, "installer-completed");
             // the three lines in the larger font reach below where the smaller one would end
@@ -250,7 +252,8 @@ int promptInk(const Screenshot& shot) {
     int ink = 0;
     for (int y = shot.height - 86; y < shot.height - 70; ++y)
         for (int x = 20; x < shot.width - 16; ++x)
-            if (GetRValue(shot.pixel(x, y)) < 60 && GetGValue(shot.pixel(x, y)) < 60 && GetBValue(shot.pixel(x, y)) < 60)
+            if (GetRValue(shot.pixel(x, y)) < 60 && GetGValue(shot.pixel(x, y)) < 60 &&
+                GetBValue(shot.pixel(x, y)) < 60)
                 ++ink;
     return ink;
 }
@@ -350,4 +353,4 @@ TEST(InstallerProgram, DialogThatCannotBeCreatedIsReported) {
     EXPECT_EQ(messageBoxes, std::vector<std::string>{"E"});
 }
 
-} // namespace
+}  // namespace

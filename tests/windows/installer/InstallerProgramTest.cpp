@@ -107,8 +107,8 @@ TEST(InstallerEndToEnd, InstallsIntoTheMakersFolderOfAProposedFolder) {
 
     HWND list = GetDlgItem(window, folderListId);
     const std::string proposed = hostFolder + "Oakhurst\\";
-    const LRESULT index = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(proposed.c_str()));
+    const LRESULT index =
+        SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(proposed.c_str()));
     ASSERT_GE(index, 0) << "not proposed: " << proposed;
     SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(folderListId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
@@ -125,4 +125,4 @@ TEST(InstallerEndToEnd, InstallsIntoTheMakersFolderOfAProposedFolder) {
     EXPECT_EQ(first.exitCode(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,7 @@ void removeTree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
-} // namespace
+}  // namespace
 
 bool keyExists(HKEY root, const std::string& key) {
     HKEY opened = nullptr;
@@ -107,7 +107,9 @@ TempFolder::TempFolder() {
     CreateDirectoryA(root.c_str(), nullptr);
 }
 
-TempFolder::~TempFolder() { removeTree(root); }
+TempFolder::~TempFolder() {
+    removeTree(root);
+}
 
 std::string TempFolder::make(const std::string& relative) const {
     std::string path = root;
@@ -128,7 +130,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string uniqueName(const char* stem) {
     static int counter = 0;

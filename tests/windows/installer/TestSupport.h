@@ -21,8 +21,7 @@ public:
     RegistryFixture& operator=(const RegistryFixture&) = delete;
     ~RegistryFixture();
 
-    void setText(HKEY root, const std::string& key, const char* name, const std::string& text,
-                 DWORD type = REG_SZ);
+    void setText(HKEY root, const std::string& key, const char* name, const std::string& text, DWORD type = REG_SZ);
     void setBinary(HKEY root, const std::string& key, const char* name, const std::vector<BYTE>& data);
     // Removes at the end a key that something else will create, unless it exists now.
     void expectKey(HKEY root, const std::string& key);

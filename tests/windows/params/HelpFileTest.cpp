@@ -170,8 +170,8 @@ TEST(HelpFolders, CommonFolderIsOnTheWindowsDrive) {
     ASSERT_TRUE(commonDataFolder(path, true));
     char windowsFolder[MAX_PATH];
     GetWindowsDirectoryA(windowsFolder, MAX_PATH);
-    EXPECT_EQ(std::string(path), std::string(windowsFolder, 3) +
-                                     "Documents and Settings\\All Users\\Application Data\\Oakhurst\\");
+    EXPECT_EQ(std::string(path),
+              std::string(windowsFolder, 3) + "Documents and Settings\\All Users\\Application Data\\Oakhurst\\");
 }
 
 TEST(HelpFolders, ModuleFolderOfThisProgram) {

@@ -67,7 +67,9 @@ TEST_F(PresetTest, TheDialogProposesThePresetInForceAndListsStoredNames) {
     EXPECT_EQ(names, (Entries{"A", "B"}));
     // Export, Delete, Cancel, Save, placed from the name box; one pixel more for the pressed look
     ASSERT_EQ(buttons.size(), 4u);
-    const POINT corners[] = {{4, 4}, {box.left - 45, box.top + 28}, {box.left + 35, box.top + 28},
+    const POINT corners[] = {{4, 4},
+                             {box.left - 45, box.top + 28},
+                             {box.left + 35, box.top + 28},
                              {box.left + 105, box.top + 28}};
     const SIZE sizes[] = {{37, 20}, {56, 20}, {58, 20}, {47, 20}};
     for (int i = 0; i < 4; ++i) {
@@ -186,9 +188,7 @@ TEST_F(PresetTest, DeleteRemovesThePresetFromBothHivesAndLoadsTheFirstEntry) {
 }
 
 TEST_F(PresetTest, DeleteComplainsOnlyWhenNeitherHiveHoldsTheName) {
-    const struct {
-        bool inUser, inMachine;
-    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    const struct { bool inUser, inMachine; } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
     for (const auto& c : cases) {
         deleteAllPresets();
         messageBoxes.clear();

@@ -126,8 +126,8 @@ TEST_F(PresetExportTest, WritesEveryUserPresetAsOneLineAndRemembersTheFolder) {
     for (int i = 0; i < 54; ++i)
         expectedA += ",00";
     // a value shorter than a block is written with its own bytes only
-    EXPECT_EQ(readFile(exportPath), testHeader + expectedA + "\r\n" + hexLine("\"B\"", blockWithRadius(77)) +
-                                        hexLine("\"C\"", shortValue));
+    EXPECT_EQ(readFile(exportPath),
+              testHeader + expectedA + "\r\n" + hexLine("\"B\"", blockWithRadius(77)) + hexLine("\"C\"", shortValue));
 
     ASSERT_EQ(saveFileDialogs.size(), 1u);
     const SaveFileCall& asked = saveFileDialogs[0];

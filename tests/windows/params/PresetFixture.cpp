@@ -46,8 +46,8 @@ void saveMakerValues() {
 void restoreMakerValues() {
     for (const SavedValue& saved : savedMakerValues) {
         HKEY key = nullptr;
-        if (RegCreateKeyExA(saved.hive, "Software\\Oakhurst", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExA(saved.hive, "Software\\Oakhurst", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
             continue;
         if (saved.present)
             RegSetValueExA(key, saved.name, 0, saved.type, saved.data.data(), static_cast<DWORD>(saved.data.size()));
@@ -114,8 +114,8 @@ void PresetTest::SetUp() {
     tempFolder = std::string(temp) + "glissade-preset-test";
     CreateDirectoryA(tempFolder.c_str(), nullptr);
 
-    plugIn = std::make_unique<PlugInContext>(nullptr, testPresetKey, productBlockId, productBlockTag,
-                                             ParameterLayout, parameterBlockSize);
+    plugIn = std::make_unique<PlugInContext>(nullptr, testPresetKey, productBlockId, productBlockTag, ParameterLayout,
+                                             parameterBlockSize);
     // as the continue selector sets it
     plugIn->defaultPresetOffset = 1;
     std::memset(plugIn->block, 0, sizeof plugIn->block);
@@ -261,11 +261,10 @@ int PresetTest::answerMessageBox(HWND owner, const char* text, const char* capti
 }
 
 BOOL PresetTest::answerSaveFile(OPENFILENAMEA* request) {
-    saveFileDialogs.push_back({request->hwndOwner, request->lpstrTitle ? request->lpstrTitle : "",
-                               filterText(request->lpstrFilter), request->lpstrFile,
-                               request->lpstrInitialDir ? request->lpstrInitialDir : "",
-                               request->lpstrDefExt ? request->lpstrDefExt : "", request->Flags, request->nMaxFile,
-                               request->nMaxFileTitle});
+    saveFileDialogs.push_back(
+        {request->hwndOwner, request->lpstrTitle ? request->lpstrTitle : "", filterText(request->lpstrFilter),
+         request->lpstrFile, request->lpstrInitialDir ? request->lpstrInitialDir : "",
+         request->lpstrDefExt ? request->lpstrDefExt : "", request->Flags, request->nMaxFile, request->nMaxFileTitle});
     std::string path;
     if (!fileAnswers.empty()) {
         path = fileAnswers.front();

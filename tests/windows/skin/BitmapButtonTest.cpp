@@ -162,4 +162,4 @@ TEST_F(BitmapButtonTest, DirectDrawBuildsThePictureOnTheTarget) {
     EXPECT_EQ(windowPixel(799, 594), RGB(0, 0, 200)) << "drawn over what the window showed";
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,9 @@ protected:
     int inUseBefore = 0;
 };
 
-bool alive(HDC dc) { return GetObjectType(dc) == OBJ_MEMDC; }
+bool alive(HDC dc) {
+    return GetObjectType(dc) == OBJ_MEMDC;
+}
 
 TEST_F(BitmapCacheTest, SameIdSharesOneDcUntilTheLastRelease) {
     SkinBitmap first, second;
@@ -125,4 +127,4 @@ TEST_F(BitmapCacheTest, SecondReleaseOfOneObjectChangesNothing) {
     releaseSkinBitmap(second);
 }
 
-} // namespace
+}  // namespace

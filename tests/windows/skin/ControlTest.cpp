@@ -18,8 +18,8 @@ TEST(HitRect, EdgesAreInside) {
         int x, y;
         bool inside;
     };
-    for (Case c : {Case{10, 10, true}, Case{20, 20, true}, Case{15, 15, true}, Case{21, 15, false},
-                   Case{9, 15, false}, Case{15, 21, false}, Case{15, 9, false}})
+    for (Case c : {Case{10, 10, true}, Case{20, 20, true}, Case{15, 15, true}, Case{21, 15, false}, Case{9, 15, false},
+                   Case{15, 21, false}, Case{15, 9, false}})
         EXPECT_EQ(Control::hitRect(10, 10, 20, 20, pointFrom(MAKELPARAM(c.x, c.y))), c.inside) << c.x << "," << c.y;
 }
 
@@ -175,4 +175,4 @@ TEST_F(SkinWindowTest, HidingErasesOnceAndShowingPaintsAgain) {
     EXPECT_EQ(swatch->erased, 0);
 }
 
-} // namespace
+}  // namespace

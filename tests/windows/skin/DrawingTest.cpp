@@ -52,7 +52,9 @@ public:
 };
 
 // A source picture whose every pixel tells where it came from.
-COLORREF sourceColour(int x, int y) { return RGB(x, y, 77); }
+COLORREF sourceColour(int x, int y) {
+    return RGB(x, y, 77);
+}
 
 class Picture {
 public:
@@ -165,8 +167,8 @@ TEST(DrawTransparent, ColumnsSpreadFromTheMiddle) {
             EXPECT_LT(order[i].y, order[i + 1].y) << "rows go top to bottom";
             columns.push_back(order[i].x);
         }
-        const std::vector<int> expected = width == 5 ? std::vector<int>{2, 1, 3, 0, 4}
-                                                     : std::vector<int>{3, 2, 4, 1, 5, 0};
+        const std::vector<int> expected =
+            width == 5 ? std::vector<int>{2, 1, 3, 0, 4} : std::vector<int>{3, 2, 4, 1, 5, 0};
         EXPECT_EQ(columns, expected) << "width " << width;
     }
 }
@@ -236,8 +238,8 @@ struct EmptyLine {
 };
 
 TEST(GrooveLine, BackwardsOrPointLinesDrawNothing) {
-    for (EmptyLine line : {EmptyLine{15, 10, 5, 10}, EmptyLine{10, 15, 10, 5}, EmptyLine{7, 7, 7, 7},
-                           EmptyLine{20, 5, 4, 9}}) {
+    for (EmptyLine line :
+         {EmptyLine{15, 10, 5, 10}, EmptyLine{10, 15, 10, 5}, EmptyLine{7, 7, 7, 7}, EmptyLine{20, 5, 4, 9}}) {
         Canvas canvas(30, 30);
         drawGrooveLine(canvas.dc, line.x0, line.y0, line.x1, line.y1);
         drawEdgeLine(canvas.dc, line.x0, line.y0, line.x1, line.y1, false);
@@ -288,4 +290,4 @@ TEST(BlitRect, CopiesTheSameRectangle) {
     EXPECT_EQ(target.at(8, 6), RGB(1, 2, 3));
 }
 
-} // namespace
+}  // namespace

@@ -183,8 +183,8 @@ TEST(WriteRegistryValue, BinaryDataGoesToBothHivesAsGiven) {
 }
 
 TEST(ItemClientRect, ChildRectangleInClientCoordinates) {
-    HWND parent = CreateWindowA("STATIC", "", WS_POPUP | WS_CAPTION, 40, 30, 300, 200, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND parent =
+        CreateWindowA("STATIC", "", WS_POPUP | WS_CAPTION, 40, 30, 300, 200, nullptr, nullptr, nullptr, nullptr);
     CreateWindowA("STATIC", "", WS_CHILD, 17, 23, 50, 12, parent, reinterpret_cast<HMENU>(1033), nullptr, nullptr);
     RECT rect = {};
     itemClientRect(parent, 1033, rect);
@@ -195,4 +195,4 @@ TEST(ItemClientRect, ChildRectangleInClientCoordinates) {
     DestroyWindow(parent);
 }
 
-} // namespace
+}  // namespace

@@ -159,4 +159,4 @@ TEST_F(ImageCheckBoxTest, ComponentNameAndLabelAreCut) {
     EXPECT_EQ(std::strlen(named->label), static_cast<size_t>(checkLabelLength - 1));
 }
 
-} // namespace
+}  // namespace

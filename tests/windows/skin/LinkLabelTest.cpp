@@ -85,4 +85,4 @@ TEST_F(LinkLabelTest, LongTextIsCut) {
     EXPECT_TRUE(commands().empty()) << "command 0 posts nothing";
 }
 
-} // namespace
+}  // namespace

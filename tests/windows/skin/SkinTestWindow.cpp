@@ -43,7 +43,7 @@ HWND createTestWindow() {
                          outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 int ProbeControl::destroyed = 0;
 
@@ -111,4 +111,6 @@ bool SkinWindowTest::showsBackground(const RECT& rect) {
     return same;
 }
 
-int pixelAt(HDC dc, int x, int y) { return static_cast<int>(GetPixel(dc, x, y)); }
+int pixelAt(HDC dc, int x, int y) {
+    return static_cast<int>(GetPixel(dc, x, y));
+}
