@@ -25,7 +25,11 @@ int bandRowsOf(int rowBytes, int height) {
 class BandReader {
 public:
     BandReader(GeglBuffer* buffer, const GeglRectangle& area, const Babl* format, int rowBytes)
-        : buffer_(buffer), area_(area), format_(format), rowBytes_(rowBytes), bandRows_(bandRowsOf(rowBytes, area.height)),
+        : buffer_(buffer),
+          area_(area),
+          format_(format),
+          rowBytes_(rowBytes),
+          bandRows_(bandRowsOf(rowBytes, area.height)),
           band_(static_cast<size_t>(rowBytes) * bandRows_) {}
 
     void readRow(int y, uint8_t* samples) {
@@ -54,7 +58,11 @@ private:
 class BandWriter {
 public:
     BandWriter(GeglBuffer* buffer, const GeglRectangle& area, const Babl* format, int rowBytes)
-        : buffer_(buffer), area_(area), format_(format), rowBytes_(rowBytes), bandRows_(bandRowsOf(rowBytes, area.height)),
+        : buffer_(buffer),
+          area_(area),
+          format_(format),
+          rowBytes_(rowBytes),
+          bandRows_(bandRowsOf(rowBytes, area.height)),
           band_(static_cast<size_t>(rowBytes) * bandRows_) {}
 
     uint8_t* nextRow() { return band_.data() + static_cast<size_t>(rowsHeld_) * rowBytes_; }
@@ -141,7 +149,8 @@ BandSmoothingEnd smoothBuffer(GeglBuffer* source, GeglBuffer* target, const Gegl
         stream.width = read.width;
         stream.height = read.height;
         stream.planes = babl_format_get_n_components(format);
-        stream.sourceSampleBytes = stream.destinationSampleBytes = babl_format_get_bytes_per_pixel(format) / stream.planes;
+        stream.sourceSampleBytes = stream.destinationSampleBytes =
+            babl_format_get_bytes_per_pixel(format) / stream.planes;
         int rowsRead = 0;
         stream.readRow = [&](uint8_t* samples, uint8_t*) {
             reader.readRow(rowsRead++, samples);
@@ -161,12 +170,12 @@ BandSmoothingEnd smoothBuffer(GeglBuffer* source, GeglBuffer* target, const Gegl
 
         WorkerPool workers;
         switch (smoothRowStream(stream, kernel, workers)) {
-            case StreamEnd::finished:
-                return BandSmoothingEnd::finished;
-            case StreamEnd::stopped:
-                return BandSmoothingEnd::cancelled;
-            case StreamEnd::outOfMemory:
-                break;
+        case StreamEnd::finished:
+            return BandSmoothingEnd::finished;
+        case StreamEnd::stopped:
+            return BandSmoothingEnd::cancelled;
+        case StreamEnd::outOfMemory:
+            break;
         }
     } catch (const std::bad_alloc&) {
     }

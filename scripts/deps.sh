@@ -12,7 +12,8 @@ g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 wine64 xvfb xauth x11-apps imagemagick icoutils python3 python3-pefile fp-utils-3.2.2
 clang clang-format libclang-rt-14-dev
-file dpkg-dev help2man lintian man-db"
+file dpkg-dev help2man lintian man-db
+gimp libgimp2.0-dev python3-numpy mmdebstrap"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo

@@ -45,9 +45,8 @@ bool askRadius(gint32 drawable, int& radius) {
     gimp_ui_init("glissade", FALSE);
     DialogState state = {drawable, radius};
     GtkWidget* dialog =
-        gimp_dialog_new("Glissade", "glissade", nullptr, GtkDialogFlags(0), gimp_standard_help_func,
-                        GLISSADE_PROCEDURE, "_Reset", responseReset, "_Cancel", GTK_RESPONSE_CANCEL, "_OK",
-                        GTK_RESPONSE_OK, nullptr);
+        gimp_dialog_new("Glissade", "glissade", nullptr, GtkDialogFlags(0), gimp_standard_help_func, GLISSADE_PROCEDURE,
+                        "_Reset", responseReset, "_Cancel", GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
     gtk_dialog_set_alternative_button_order(GTK_DIALOG(dialog), GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, -1);
     gimp_window_set_transient(GTK_WINDOW(dialog));
 

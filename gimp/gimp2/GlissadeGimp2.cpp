@@ -46,23 +46,21 @@ GimpPDBStatusType smoothDrawable(gint32 drawable, int radius, std::string& messa
     GeglBuffer* source = gimp_drawable_get_buffer(drawable);
     GeglBuffer* shadow = gimp_drawable_get_shadow_buffer(drawable);
     const GeglRectangle area = {x, y, width, height};
-    const BandSmoothingEnd end =
-        smoothBuffer(source, shadow, area, gimp_drawable_get_format(drawable), radius, [](double done) {
-            return gimp_progress_update(done);
-        });
+    const BandSmoothingEnd end = smoothBuffer(source, shadow, area, gimp_drawable_get_format(drawable), radius,
+                                              [](double done) { return gimp_progress_update(done); });
     g_object_unref(shadow);
     g_object_unref(source);
     switch (end) {
-        case BandSmoothingEnd::finished:
-            break;
-        case BandSmoothingEnd::cancelled:
-            return GIMP_PDB_CANCEL;
-        case BandSmoothingEnd::outOfMemory:
-            message = "Glissade: not enough memory to smooth this layer; the image is unchanged.";
-            return GIMP_PDB_EXECUTION_ERROR;
-        case BandSmoothingEnd::unsupportedFormat:
-            message = "Glissade works on RGB and RGBA layers only.";
-            return GIMP_PDB_CALLING_ERROR;
+    case BandSmoothingEnd::finished:
+        break;
+    case BandSmoothingEnd::cancelled:
+        return GIMP_PDB_CANCEL;
+    case BandSmoothingEnd::outOfMemory:
+        message = "Glissade: not enough memory to smooth this layer; the image is unchanged.";
+        return GIMP_PDB_EXECUTION_ERROR;
+    case BandSmoothingEnd::unsupportedFormat:
+        message = "Glissade works on RGB and RGBA layers only.";
+        return GIMP_PDB_CALLING_ERROR;
     }
     // the shadow blends into the layer through the selection, as one undo step
     gimp_drawable_merge_shadow(drawable, TRUE);
@@ -83,27 +81,29 @@ void run(const gchar*, gint parameterCount, const GimpParam* parameters, gint* a
     int radius = defaultRadius;
     gimp_get_data(GLISSADE_PROCEDURE, &radius);
     switch (runMode) {
-        case GIMP_RUN_INTERACTIVE:
-            if (!askRadius(drawable, radius)) {
-                *answers = answer(GIMP_PDB_CANCEL, "", answerCount);
-                return;
-            }
-            break;
-        case GIMP_RUN_NONINTERACTIVE:
-            if (parameterCount != 4) {
-                *answers = answer(GIMP_PDB_CALLING_ERROR, "Glissade takes four arguments: run mode, image, drawable "
-                                                          "and radius.", answerCount);
-                return;
-            }
-            radius = parameters[3].data.d_int32;
-            break;
-        case GIMP_RUN_WITH_LAST_VALS:
-            break;
+    case GIMP_RUN_INTERACTIVE:
+        if (!askRadius(drawable, radius)) {
+            *answers = answer(GIMP_PDB_CANCEL, "", answerCount);
+            return;
+        }
+        break;
+    case GIMP_RUN_NONINTERACTIVE:
+        if (parameterCount != 4) {
+            *answers = answer(GIMP_PDB_CALLING_ERROR,
+                              "Glissade takes four arguments: run mode, image, drawable "
+                              "and radius.",
+                              answerCount);
+            return;
+        }
+        radius = parameters[3].data.d_int32;
+        break;
+    case GIMP_RUN_WITH_LAST_VALS:
+        break;
     }
     if (radius < minimumRadius || radius > maximumRadius) {
-        *answers = answer(GIMP_PDB_CALLING_ERROR,
-                          "Glissade: the radius must be between 0 and 100, not " + std::to_string(radius) + ".",
-                          answerCount);
+        *answers =
+            answer(GIMP_PDB_CALLING_ERROR,
+                   "Glissade: the radius must be between 0 and 100, not " + std::to_string(radius) + ".", answerCount);
         return;
     }
     if (!gimp_item_is_drawable(drawable) || !gimp_drawable_is_rgb(drawable)) {

@@ -11,6 +11,10 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 flavour="$1"; plugin="$2"; tool="$3"; work="$4"; root="${5:-}"
 
+if [ "$flavour" = 3 ] && [ ! -x "$plugin" ]; then
+    echo "no GIMP 3 plug-in built (scripts/gimp3-build.sh makes the root and builds it): skipped"
+    exit 77
+fi
 if [ "$flavour" = 3 ]; then
     # paths as the root sees them, and as this machine sees them
     inner="$work"
