@@ -13,7 +13,7 @@ started=$(date +%s)
 mkdir -p "$root/glissade/source"
 # only what the plug-in's tree reads; the build folder stays for the next run
 rm -rf "$root/glissade/source"/*
-tar -cf - .clang-format engine gimp resources/ProductVersion.h cmake/deb README.md | tar -C "$root/glissade/source" -xf -
+tar -cf - engine gimp resources/ProductVersion.h cmake/deb docs/gimp.md | tar -C "$root/glissade/source" -xf -
 in_root() { chroot "$root" env -i HOME=/root PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"; }
 in_root cmake -S /glissade/source/gimp -B /glissade/build -DCMAKE_BUILD_TYPE=Release -DGLISSADE_WERROR=ON \
     >build/gimp3.configure.log 2>&1 || { cat build/gimp3.configure.log; exit 1; }

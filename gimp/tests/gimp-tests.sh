@@ -37,7 +37,7 @@ gimp_batch() {  # log name, Script-Fu
     if [ "$flavour" = 3 ]; then
         mountpoint -q "$root/proc" || mount -t proc proc "$root/proc"
         timeout 600 chroot "$root" env -i HOME="$inner/home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-            gimp-console-3.0 -i -d -f --batch-interpreter=plug-in-script-fu-eval -b "$2" -b '(gimp-quit 0)' \
+            gimp-console-3.0 -i -d -f --quit --batch-interpreter=plug-in-script-fu-eval -b "$2" \
             >"$work/$1.log" 2>&1
     else
         HOME="$work/home" timeout 600 gimp-console-2.10 -i -d -f -b "$2" -b '(gimp-quit 0)' >"$work/$1.log" 2>&1
@@ -51,19 +51,29 @@ if [ "$flavour" = 3 ]; then
 (define (layer-of image) (vector-ref (car (gimp-image-get-layers image)) 0))
 (define (smooth image radius)
   (plug-in-glissade #:run-mode RUN-NONINTERACTIVE #:image image #:drawables (vector (layer-of image)) #:radius radius))
-(define (save image file) (gimp-file-save RUN-NONINTERACTIVE image file -1))'
+(define (save image file) (gimp-file-save RUN-NONINTERACTIVE image file -1))
+(define float-precision PRECISION-FLOAT-NON-LINEAR)
+(define u16-precision PRECISION-U16-NON-LINEAR)'
 else
     prelude='
 (define (open file) (car (gimp-file-load RUN-NONINTERACTIVE file file)))
 (define (layer-of image) (car (gimp-image-get-active-drawable image)))
 (define (smooth image radius) (plug-in-glissade RUN-NONINTERACTIVE image (layer-of image) radius))
-(define (save image file) (gimp-file-save RUN-NONINTERACTIVE image (layer-of image) file file))'
+(define (save image file) (gimp-file-save RUN-NONINTERACTIVE image (layer-of image) file file))
+(define float-precision PRECISION-FLOAT-GAMMA)
+(define u16-precision PRECISION-U16-GAMMA)'
 fi
 prelude="$prelude"'
 (define (smooth-file in out radius)
   (let ((image (open in))) (smooth image radius) (save image out) (gimp-image-delete image)))
 (define (smooth-selected in out radius select)
-  (let ((image (open in))) (select image) (smooth image radius) (save image out) (gimp-image-delete image)))'
+  (let ((image (open in))) (select image) (smooth image radius) (save image out) (gimp-image-delete image)))
+(define (smooth-as-float in out radius)
+  (let ((image (open in)))
+    (gimp-image-convert-precision image float-precision)
+    (smooth image radius)
+    (gimp-image-convert-precision image u16-precision)
+    (save image out) (gimp-image-delete image)))'
 
 # Lossless equality: each smoothed file against the tool's output.
 cases="rgb8:40 rgb8:12 rgba8:40 rgba8:12 rgb16:40"
@@ -74,6 +84,10 @@ for case in $cases; do
     script="$script
 (smooth-file \"$inner/$name.png\" \"$inner/gimp-$name-$radius.png\" $radius)"
 done
+# A 32-bit float image goes through the 16-bit path: from 16-bit samples and
+# back to them, exactly the tool's 16-bit pixels
+script="$script
+(smooth-as-float \"$inner/rgb16.png\" \"$inner/gimp-float.png\" 40)"
 # Selections: a rectangle, and a feathered ellipse
 rectangle="30 20 70 50"
 script="$script
@@ -94,6 +108,11 @@ for case in $cases; do
         failed "$name at radius $radius differs from the tool's output"
     fi
 done
+if [ -f "$work/gimp-float.png" ] && /usr/bin/python3 "$here/images.py" equal "$work/gimp-float.png" "$work/tool-rgb16-40.png"; then
+    passed "a float image, through the 16-bit path, equals the tool's 16-bit output"
+else
+    failed "a float image differs from the tool's 16-bit output (log: $work/smoothing.log)"
+fi
 if /usr/bin/python3 "$here/images.py" rectangle "$work/rgb8.png" "$work/tool-rgb8-40.png" "$work/gimp-rectangle.png" $rectangle; then
     passed "a rectangle selection: the whole image's result inside, the original outside"
 else
