@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "engine/pipeline/BandPipeline.h"
-#include "engine/pipeline/EngineThreads.h"
-#include "engine/layout/KernelTable.h"
-#include "engine/pixels/RowTransfer.h"
 #include "engine/pipeline/SmoothingRun.h"
 #include "engine/reference/PixelPasses.h"
 
@@ -42,52 +38,51 @@ void plainPasses(const SmoothingRun& run, int threads, WorkBuffers& buffers) {
         plainPass(run, work, pass, threads);
 }
 
-// As the dialog's preview: the region smoothed whole, then stored in steps.
-void rowPasses(SmoothingRun run, const DirectRun& how, WorkBuffers& buffers) {
-    if (!buffers.threads || buffers.threads->threadCount() != how.threads)
-        buffers.threads = std::make_unique<EngineThreads>(how.threads);
-    run.threads = buffers.threads.get();
-    run.kernelLevel = how.level;
-    const BandLayout layout = bandLayoutOf(run);
-    buffers.rows.resize(layout.values);
-    buffers.smoothed.resize(static_cast<size_t>(run.width) * run.height * 3);
-    smoothPasses(run, layout, buffers.rows.data(), buffers.smoothed.data(), BandSteps());
-    for (int row = 0; row < run.height; row += how.chunkRows)
-        storeRows(run, buffers.smoothed.data(), 0, row, std::min(row + how.chunkRows, run.height));
+SmoothingImages wholeImagesOf(const Image& image, Image& output) {
+    SmoothingImages images;
+    images.planes = image.channels;
+    images.source = {image.pixels.data(), image.rowBytes()};
+    images.destination = {output.pixels.data(), output.rowBytes()};
+    return images;
 }
 
-SmoothingRun wholeImageRun(const Image& image, KernelTable& kernel, Image& output) {
-    SmoothingRun run;
-    run.source = image.pixels.data();
-    run.sourceRowBytes = image.rowBytes();
-    run.destination = output.pixels.data();
-    run.destinationRowBytes = output.rowBytes();
-    run.planes = image.channels;
-    run.width = image.width;
-    run.height = image.height;
-    run.kernel = &kernel;
-    return run;
+SmoothingRegion wholeRegionOf(const Image& image) {
+    SmoothingRegion region;
+    region.width = image.width;
+    region.height = image.height;
+    return region;
+}
+
+// As the dialog's preview: the region smoothed whole, then stored in steps.
+void rowPasses(const SmoothingImages& images, const SmoothingRegion& region, const DirectRun& how,
+               WorkBuffers& buffers) {
+    if (!buffers.workers || buffers.workers->workerCount() != how.threads)
+        buffers.workers = std::make_unique<WorkerPool>(how.threads);
+    const SmoothingPasses passes(images, region, *buffers.kernel, buffers.workers.get(), {0, how.level});
+    buffers.rows.resize(passes.needs().workingValues);
+    buffers.smoothed.resize(static_cast<size_t>(region.width) * region.height * 3);
+    passes.smoothRegion(buffers.rows.data(), buffers.smoothed.data(), BandSteps());
+    for (int row = 0; row < region.height; row += how.chunkRows)
+        storeRegionRows(images, region, buffers.workers.get(), buffers.smoothed.data(), row,
+                        std::min(row + how.chunkRows, region.height));
 }
 
 }  // namespace
 
 void runStreamed(const Image& image, int radius, int threads, int bandRows, Image& output) {
-    KernelTable kernel;
-    kernel.prepare(kernelKeyOf(radius, 0), image.width, image.height);
-    EngineThreads helpers(threads);
-    SmoothingRun run = wholeImageRun(image, kernel, output);
-    run.threads = &helpers;
-    const BandLayout layout = bandLayoutOf(run, bandRows);
-    std::vector<int16_t> rows(layout.values);
-    streamPasses(run, layout, rows.data(), BandSteps());
+    SmoothingKernel kernel({radius, 0});
+    WorkerPool workers(threads);
+    const SmoothingPasses passes(wholeImagesOf(image, output), wholeRegionOf(image), kernel, &workers, {bandRows});
+    std::vector<int16_t> rows(passes.needs().workingValues);
+    passes.streamBands(rows.data(), BandSteps());
 }
 
 void runDirectly(const Image& image, int radius, const DirectRun& how, WorkBuffers& buffers, Image& output) {
-    KernelTable& kernel = *buffers.kernel;
-    kernel.prepare(kernelKeyOf(radius, 0), image.width, image.height);
-    const SmoothingRun run = wholeImageRun(image, kernel, output);
+    buffers.kernel->change({radius, 0});
+    const SmoothingImages images = wholeImagesOf(image, output);
+    const SmoothingRegion region = wholeRegionOf(image);
     if (how.plain)
-        plainPasses(run, how.threads, buffers);
+        plainPasses(smoothingRunOf(images, region, *buffers.kernel, nullptr, how.level), how.threads, buffers);
     else
-        rowPasses(run, how, buffers);
+        rowPasses(images, region, how, buffers);
 }

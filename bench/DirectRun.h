@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "Image.h"
-#include "engine/pipeline/EngineThreads.h"
 #include "engine/Smoothing.h"
-#include "engine/layout/KernelTable.h"
 
 struct DirectRun {
     // Pixel by pixel through the plain engine, else through the row engine.
@@ -24,15 +22,15 @@ struct DirectRun {
 };
 
 // The plain engine's two working buffers, the row engine's smoothed region,
-// rolling rows and kernel (with its plan), and its helper threads, kept
-// between runs as the dialog keeps them from one preview to the next.
+// rolling rows and kernel (with its plan), and its workers, kept between runs
+// as the dialog keeps them from one preview to the next.
 struct WorkBuffers {
-    std::unique_ptr<KernelTable> kernel = std::make_unique<KernelTable>();
+    std::unique_ptr<SmoothingKernel> kernel = std::make_unique<SmoothingKernel>();
     std::vector<int16_t> workA;
     std::vector<int16_t> workB;
     std::vector<int16_t> smoothed;
     std::vector<int16_t> rows;
-    std::unique_ptr<EngineThreads> threads;
+    std::unique_ptr<WorkerPool> workers;
 };
 
 // Smooths `image` at `radius` into `output` (sized alike) through the band

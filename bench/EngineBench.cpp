@@ -37,7 +37,6 @@
 #include "SyntheticPhoto.h"
 #include "ToolBench.h"
 #include "engine/pipeline/BandPipeline.h"
-#include "engine/pipeline/EngineThreads.h"
 #include "plugin/host/RunFilter.h"
 #ifdef GLISSADE_BENCH_PEER
 #include "PeerFilter.h"

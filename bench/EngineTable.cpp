@@ -11,7 +11,7 @@
 #include "DirectRun.h"
 #include "PlugInRun.h"
 #include "SyntheticPhoto.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/Smoothing.h"
 #include "engine/pipeline/RowWorkers.h"
 #include "plugin/host/RunFilter.h"
@@ -230,11 +230,11 @@ void printBuildAndForms(const char* buildType) {
     std::printf(" (the plug-in runs %s)\n", kernelLevelName(fastestKernelLevel()));
 }
 
-// What handing a pass to the helpers costs: the mean time of a round in
-// which every thread does nothing.
+// What handing a pass to the workers costs: the mean time of a round in
+// which every worker does nothing.
 void printWakeUpCost(int threads) {
-    EngineThreads run(threads);
-    RowWorkers* workers = run.workers();
+    WorkerPool pool(threads);
+    RowWorkers* workers = pool.parts().rowWorkers();
     if (!workers)
         return;
     const int rounds = 2000;
@@ -243,7 +243,7 @@ void printWakeUpCost(int threads) {
             workers->runOnAll([](int) {});
         return true;
     });
-    std::printf("waking %d helper thread(s) and waiting for them: %.1f us a round\n", threads - 1,
+    std::printf("waking %d worker thread(s) and waiting for them: %.1f us a round\n", threads - 1,
                 timing.seconds / rounds * 1e6);
 }
 

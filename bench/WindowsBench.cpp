@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "EngineTable.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/Smoothing.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;

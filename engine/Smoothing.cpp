@@ -13,8 +13,16 @@
 
 SmoothingRun smoothingRunOf(const SmoothingImages& images, const SmoothingRegion& region, SmoothingKernel& kernel,
                             WorkerPool* workers, KernelLevel level) {
+    SmoothingRun run = transferRunOf(images, region, workers);
     SmoothingKernel::Parts& parts = kernel.parts();
     parts.prepareFor(region.width, region.height);
+    run.kernel = &parts.table;
+    run.plan = &parts.plan();
+    run.kernelLevel = level;
+    return run;
+}
+
+SmoothingRun transferRunOf(const SmoothingImages& images, const SmoothingRegion& region, WorkerPool* workers) {
     SmoothingRun run;
     run.source = images.source.samples;
     run.sourceRowBytes = images.source.rowBytes;
@@ -35,10 +43,7 @@ SmoothingRun smoothingRunOf(const SmoothingImages& images, const SmoothingRegion
     run.zoom = region.zoom;
     run.displayOffsetX = region.displayOffsetX;
     run.displayOffsetY = region.displayOffsetY;
-    run.kernel = &parts.table;
-    run.plan = &parts.plan();
     run.threads = workers ? &workers->parts() : nullptr;
-    run.kernelLevel = level;
     return run;
 }
 
@@ -82,12 +87,13 @@ bool SmoothingPasses::smoothRegion(int16_t* rows, int16_t* smoothed, const BandS
     return smoothPasses(parts_->run, parts_->layout, rows, smoothed, steps);
 }
 
-void SmoothingPasses::storeRows(const int16_t* smoothed, int32_t firstRow, int32_t endRow) const {
-    ::storeRows(parts_->run, smoothed, 0, firstRow, endRow);
+void storeRegionRows(const SmoothingImages& images, const SmoothingRegion& region, WorkerPool* workers,
+                     const int16_t* smoothed, int32_t firstRow, int32_t endRow) {
+    storeRows(transferRunOf(images, region, workers), smoothed, 0, firstRow, endRow);
 }
 
-void SmoothingPasses::copySourceRows(int32_t firstRow, int32_t endRow) const {
-    ::copySourceRows(parts_->run, firstRow, endRow);
+void copyRegionRows(const SmoothingImages& images, const SmoothingRegion& region, int32_t firstRow, int32_t endRow) {
+    copySourceRows(transferRunOf(images, region, nullptr), firstRow, endRow);
 }
 
 namespace {

@@ -23,6 +23,12 @@ struct ImageRows {
     // How the rows are held: 0, every row in its own place; n, rolling, row y
     // in slot y % n, for a caller that fetches and stores rows as they go.
     int32_t rowsHeld = 0;
+
+    bool operator==(const ImageRows& other) const {
+        return samples == other.samples && rowBytes == other.rowBytes && sampleBytes == other.sampleBytes &&
+               rowsHeld == other.rowsHeld;
+    }
+    bool operator!=(const ImageRows& other) const { return !(*this == other); }
 };
 using ImageView = ImageRows<const uint8_t>;
 using ImageTarget = ImageRows<uint8_t>;
@@ -206,13 +212,6 @@ public:
     // result. The preview, whose dialog keeps them.
     bool smoothRegion(int16_t* rows, int16_t* smoothed, const BandSteps& steps) const;
 
-    // Region rows firstRow up to endRow of smoothRegion's values into the
-    // destination, blended with the source by the selection.
-    void storeRows(const int16_t* smoothed, int32_t firstRow, int32_t endRow) const;
-    // Region rows firstRow up to endRow of the source into the destination
-    // unchanged: what the display shows with the preview switched off.
-    void copySourceRows(int32_t firstRow, int32_t endRow) const;
-
     // The engine's own view of the run.
     struct Parts;
     const Parts& parts() const { return *parts_; }
@@ -221,6 +220,15 @@ private:
     std::unique_ptr<Parts> parts_;
     BandNeeds needs_;
 };
+
+// Region rows firstRow up to endRow of smoothed values (as smoothRegion gives
+// them) into the destination, blended with the source by the selection,
+// shared among the workers where that pays.
+void storeRegionRows(const SmoothingImages& images, const SmoothingRegion& region, WorkerPool* workers,
+                     const int16_t* smoothed, int32_t firstRow, int32_t endRow);
+// Region rows firstRow up to endRow of the source into the destination
+// unchanged: what the display shows with the preview switched off.
+void copyRegionRows(const SmoothingImages& images, const SmoothingRegion& region, int32_t firstRow, int32_t endRow);
 
 // A whole image smoothed band by band from rows its caller reads and writes
 // one at a time, in order: the engine holds only the rows a band and the

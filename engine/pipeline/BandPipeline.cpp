@@ -74,8 +74,8 @@ private:
     int16_t* smoothed_;
     // The run's last pass: the store, or the last smoothing pass.
     int lastPass_;
-    // The smoothing passes keep their helpers and sharing for the whole run.
-    RowWorkers* helpers_ = nullptr;
+    // The smoothing passes keep their workers and sharing for the whole run.
+    RowWorkers* workers_ = nullptr;
     int threads_ = 1;
     Sharing sharing_ = Sharing::alone;
     std::vector<RowScratch> localScratch_;
@@ -86,10 +86,10 @@ private:
 BandRun::BandRun(const SmoothingRun& run, const BandLayout& layout, int16_t* rows, int16_t* smoothed)
     : run_(run), layout_(layout), rows_(rows), smoothed_(smoothed), lastPass_(smoothed ? storePass - 1 : storePass) {
     const SmoothingPlan& plan = *run.plan;
-    // a round of the helpers smooths one band
-    helpers_ = smoothingHelpersFor(run, plan, layout.bandRows);
-    threads_ = helpers_ ? helpers_->threadCount() : 1;
-    if (helpers_)
+    // a round of the workers smooths one band
+    workers_ = smoothingWorkersFor(run, plan, layout.bandRows);
+    threads_ = workers_ ? workers_->threadCount() : 1;
+    if (workers_)
         sharing_ = layout.threadsShareRows ? Sharing::rowBands : Sharing::columnStrips;
     const size_t scratchCount = static_cast<size_t>(sharing_ == Sharing::rowBands ? 1 : smoothingStages) * threads_;
     if (run.threads) {
@@ -157,8 +157,8 @@ void BandRun::runPass(int pass, int32_t firstRow, int32_t endRow) {
 }
 
 void BandRun::fetch(int32_t firstRow, int32_t endRow) {
-    RowWorkers* helpers = helpersFor(run_, static_cast<double>(endRow - firstRow) * run_.width);
-    inBands(helpers, firstRow, endRow, [&](RowBand band, int) {
+    RowWorkers* workers = workersFor(run_, static_cast<double>(endRow - firstRow) * run_.width);
+    inBands(workers, firstRow, endRow, [&](RowBand band, int) {
         for (int32_t y = band.first; y < band.end; ++y)
             fetchRow(run_, y, rollingRow(0, y));
     });
@@ -166,10 +166,10 @@ void BandRun::fetch(int32_t firstRow, int32_t endRow) {
 
 void BandRun::smooth(int stage, int32_t firstRow, int32_t endRow) {
     if (sharing_ != Sharing::rowBands) {
-        smoothInStrips(helpers_, passes_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
+        smoothInStrips(workers_, passes_[stage], &scratchOf(stage, 0), firstRow, endRow, run_.width);
         return;
     }
-    inBands(helpers_, firstRow, endRow, [&](RowBand band, int thread) {
+    inBands(workers_, firstRow, endRow, [&](RowBand band, int thread) {
         if (band.first < band.end)
             smoothBand(passes_[stage], scratchOf(stage, thread), band.first, band.end, columnsOf(thread));
     });

@@ -30,8 +30,8 @@ bool spinUntil(std::chrono::microseconds spinTime, const Ready& ready) {
 
 }  // namespace
 
-RowWorkers::RowWorkers(int helpers, std::chrono::microseconds spinTime) : spinTime_(spinTime) {
-    for (int t = 1; t <= helpers; ++t)
+RowWorkers::RowWorkers(int workers, std::chrono::microseconds spinTime) : spinTime_(spinTime) {
+    for (int t = 1; t <= workers; ++t)
         threads_.emplace_back(&RowWorkers::serve, this, t);
 }
 
@@ -50,24 +50,24 @@ void RowWorkers::runOnAll(RoundTask task, const void* closure) {
     closure_ = closure;
     busy_.store(static_cast<int>(threads_.size()));
     generation_.fetch_add(1);
-    // spinning helpers see the new generation by themselves; waking a sleeper
+    // spinning workers see the new generation by themselves; waking a sleeper
     // is costly, and the lock makes sure none is about to sleep unwoken
-    if (sleepingHelpers_.load() > 0) {
+    if (sleepingWorkers_.load() > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         wake_.notify_all();
     }
     task(closure, 0);
-    // the closure and everything it reads must outlive every helper's share
-    awaitHelpers();
+    // the closure and everything it reads must outlive every worker's share
+    awaitWorkers();
     task_ = nullptr;
     closure_ = nullptr;
 }
 
-void RowWorkers::awaitHelpers() {
+void RowWorkers::awaitWorkers() {
     if (spinUntil(spinTime_, [this] { return busy_.load() == 0; }))
         return;
     std::unique_lock<std::mutex> lock(mutex_);
-    // announced before the last look at the count: the last helper then either
+    // announced before the last look at the count: the last worker then either
     // sees the announcement or leaves a count of zero to be seen
     callerSleeping_.store(true);
     done_.wait(lock, [this] { return busy_.load() == 0; });
@@ -79,9 +79,9 @@ void RowWorkers::awaitRound(unsigned seen) {
     if (spinUntil(spinTime_, ready))
         return;
     std::unique_lock<std::mutex> lock(mutex_);
-    sleepingHelpers_.fetch_add(1);
+    sleepingWorkers_.fetch_add(1);
     wake_.wait(lock, ready);
-    sleepingHelpers_.fetch_sub(1);
+    sleepingWorkers_.fetch_sub(1);
 }
 
 void RowWorkers::serve(int thread) {

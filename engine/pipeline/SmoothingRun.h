@@ -54,3 +54,5 @@ struct SmoothingRun {
 // region's size.
 SmoothingRun smoothingRunOf(const SmoothingImages& images, const SmoothingRegion& region, SmoothingKernel& kernel,
                             WorkerPool* workers, KernelLevel level);
+// The same without a kernel: enough to fetch, store and copy rows.
+SmoothingRun transferRunOf(const SmoothingImages& images, const SmoothingRegion& region, WorkerPool* workers);

@@ -11,7 +11,7 @@
 #include "engine/pipeline/SmoothingRun.h"
 
 // Below about this many samples read a round is done sooner on one thread
-// than by waking the helpers; a fetch or a store counts a pixel as one.
+// than by waking the workers; a fetch or a store counts a pixel as one.
 constexpr double threadedSamples = 5000;
 
 // Rows first up to (not including) end.
@@ -38,9 +38,9 @@ inline ColumnStrip stripOf(int32_t width, int thread, int threads) {
     return {boundary(thread), boundary(thread + 1)};
 }
 
-// The helpers to share a round of `samples` samples read with, or null when
+// The workers to share a round of `samples` samples read with, or null when
 // one thread does better.
-inline RowWorkers* helpersFor(const SmoothingRun& run, double samples) {
+inline RowWorkers* workersFor(const SmoothingRun& run, double samples) {
     if (samples < threadedSamples || !run.threads)
         return nullptr;
     return run.threads->rowWorkers();
@@ -51,16 +51,16 @@ inline double smoothingReads(const SmoothingRun& run, const SmoothingPlan& plan,
     return static_cast<double>(rows) * run.width * (plan.offsets.size() + plan.reach * 2);
 }
 
-// The helpers to smooth `rows` rows of the run's region with in strips, or
+// The workers to smooth `rows` rows of the run's region with in strips, or
 // null: the strips are whole groups of kernel columns, and each must be
 // worth a thread.
-inline RowWorkers* smoothingHelpersFor(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
+inline RowWorkers* smoothingWorkersFor(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
     if (run.width < 2 * kernelGroup)
         return nullptr;
-    return helpersFor(run, smoothingReads(run, plan, rows));
+    return workersFor(run, smoothingReads(run, plan, rows));
 }
 
-// The threads smoothingHelpersFor would share those rows among, without
+// The threads smoothingWorkersFor would share those rows among, without
 // starting any.
 inline int smoothingThreadsFor(const SmoothingRun& run, const SmoothingPlan& plan, int32_t rows) {
     if (run.width < 2 * kernelGroup || !run.threads || smoothingReads(run, plan, rows) < threadedSamples)
@@ -70,14 +70,14 @@ inline int smoothingThreadsFor(const SmoothingRun& run, const SmoothingPlan& pla
 
 // Smooths rows firstRow up to endRow: alone in every column, or each thread
 // t in its strip of columns with scratch[t].
-inline void smoothInStrips(RowWorkers* helpers, const SmoothingPass& pass, RowScratch* scratch, int32_t firstRow,
+inline void smoothInStrips(RowWorkers* workers, const SmoothingPass& pass, RowScratch* scratch, int32_t firstRow,
                            int32_t endRow, int32_t width) {
-    if (!helpers) {
+    if (!workers) {
         smoothBand(pass, scratch[0], firstRow, endRow, {0, width});
         return;
     }
-    const int threads = helpers->threadCount();
-    helpers->runOnAll([&](int thread) {
+    const int threads = workers->threadCount();
+    workers->runOnAll([&](int thread) {
         const ColumnStrip strip = stripOf(width, thread, threads);
         if (strip.first < strip.end)
             smoothBand(pass, scratch[thread], firstRow, endRow, strip);
@@ -86,11 +86,11 @@ inline void smoothInStrips(RowWorkers* helpers, const SmoothingPass& pass, RowSc
 
 // Calls task(band, thread) for every thread's band of the rows.
 template <typename BandTask>
-void inBands(RowWorkers* helpers, int32_t firstRow, int32_t endRow, const BandTask& task) {
-    if (!helpers || endRow - firstRow < 2) {
+void inBands(RowWorkers* workers, int32_t firstRow, int32_t endRow, const BandTask& task) {
+    if (!workers || endRow - firstRow < 2) {
         task(RowBand{firstRow, endRow}, 0);
         return;
     }
-    const int threads = helpers->threadCount();
-    helpers->runOnAll([&](int thread) { task(bandOf(firstRow, endRow, thread, threads), thread); });
+    const int threads = workers->threadCount();
+    workers->runOnAll([&](int thread) { task(bandOf(firstRow, endRow, thread, threads), thread); });
 }

@@ -69,9 +69,9 @@ void storeRows(const SmoothingRun& run, const int16_t* values, int32_t rowsHeld,
         return;
     // at 200% neighbouring rows share display pixels, and the later row must win
     const double pixels = static_cast<double>(endRow - firstRow) * run.width;
-    RowWorkers* helpers = run.zoom == 200 ? nullptr : helpersFor(run, pixels);
+    RowWorkers* workers = run.zoom == 200 ? nullptr : workersFor(run, pixels);
     const ptrdiff_t rowValues = static_cast<ptrdiff_t>(run.width) * 3;
-    inBands(helpers, firstRow, endRow, [&](RowBand band, int) {
+    inBands(workers, firstRow, endRow, [&](RowBand band, int) {
         for (int32_t y = band.first; y < band.end; ++y)
             storeRow(run, y, values + rollingSlot(y, rowsHeld) * rowValues);
     });

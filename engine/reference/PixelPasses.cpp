@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SmoothPixel.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
 #include "engine/pipeline/BandPipeline.h"
@@ -58,26 +59,17 @@ void processPixel(const SmoothingRun& run, const PlainWork& work, int pass, int3
     }
 }
 
-void smoothPlainly(const WholeImage& image, int radius, uint8_t* output, int outputRowBytes) {
-    // the table is large: on the heap
-    auto kernel = std::make_unique<KernelTable>();
-    kernel->prepare(kernelKeyOf(radius, 0), image.width, image.height);
-    std::vector<int16_t> workA(static_cast<size_t>(image.width) * image.height * workChannels);
+void smoothPlainly(const SmoothingImages& images, int32_t width, int32_t height, int32_t radius) {
+    SmoothingKernel kernel({radius, 0});
+    SmoothingRegion region;
+    region.width = width;
+    region.height = height;
+    const SmoothingRun run = smoothingRunOf(images, region, kernel, nullptr, KernelLevel::portable);
+    std::vector<int16_t> workA(static_cast<size_t>(width) * height * workChannels);
     std::vector<int16_t> workB(workA.size());
-    SmoothingRun run;
-    run.source = image.pixels;
-    run.sourceRowBytes = image.rowBytes;
-    run.mask = image.mask;
-    run.maskRowBytes = image.maskRowBytes;
-    run.destination = output;
-    run.destinationRowBytes = outputRowBytes;
-    run.planes = image.planes;
-    run.width = image.width;
-    run.height = image.height;
-    run.kernel = kernel.get();
     const PlainWork work = {workA.data(), workB.data()};
     for (int pass = 0; pass < smoothingPassCount; ++pass)
-        for (int32_t y = 0; y < image.height; ++y)
-            for (int32_t x = 0; x < image.width; ++x)
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
                 processPixel(run, work, pass, y, x);
 }

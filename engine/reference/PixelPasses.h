@@ -17,20 +17,3 @@ struct PlainWork {
 
 // Does the work of `pass` for region pixel (y, x).
 void processPixel(const SmoothingRun& run, const PlainWork& work, int pass, int32_t y, int32_t x);
-
-// A whole host image, as the final run is handed it.
-struct WholeImage {
-    const uint8_t* pixels;
-    int rowBytes;
-    // Null without a selection.
-    const uint8_t* mask;
-    int maskRowBytes;
-    int width;
-    int height;
-    int planes;
-};
-
-// Smooths the whole image at `radius` through the six passes pixel by pixel,
-// as the final run does, into `output` with rows `outputRowBytes` apart;
-// bytes between rows are left alone.
-void smoothPlainly(const WholeImage& image, int radius, uint8_t* output, int outputRowBytes);

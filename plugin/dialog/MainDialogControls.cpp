@@ -4,7 +4,7 @@
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/ParameterSlider.h"
 #include "plugin/dialog/PreviewArea.h"
-#include "engine/pixels/PixelStore.h"
+#include "engine/Smoothing.h"
 #include "plugin/host/PlugInContext.h"
 #include "skin/BitmapButton.h"
 #include "skin/Drawing.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/pixels/Clamp.h"
 #include "skin/Drawing.h"
 
 namespace {
@@ -12,6 +11,12 @@ namespace {
 // A groove shorter than this leaves the knob no room.
 constexpr int shortestGroove = 10;
 constexpr COLORREF tickColour = RGB(82, 6, 6);
+
+// A value kept on the groove; on a groove too short for the minimum, the
+// minimum wins.
+int limitToGroove(int value, int minimum, int end) {
+    return value < minimum ? minimum : (value > end ? end : value);
+}
 
 int decimalDigits(int n) {
     int digits = 1;
@@ -60,7 +65,7 @@ ParameterSlider::~ParameterSlider() {
 }
 
 void ParameterSlider::setValue(int v) {
-    value = clampTo(v, minimum, right - left);
+    value = limitToGroove(v, minimum, right - left);
 }
 
 // A centred slider rests in the middle, any other at the start.
@@ -121,7 +126,7 @@ void ParameterSlider::drawBody() {
 void ParameterSlider::paint(HDC dc) {
     if (!dc)
         return;
-    value = clampTo(value, minimum, right - left);
+    value = limitToGroove(value, minimum, right - left);
     if (!visible) {
         const RECT area = {left - 4, top - labelDy + 1, right + 5, top + 6};
         tileBitmap(frame->background, dc, area);
@@ -141,7 +146,7 @@ int ParameterSlider::moveDrag(HWND window, WPARAM wParam, POINT point) {
         dragging = 0;
         return 0;
     }
-    const int newValue = clampTo(dragValue + (point.x - dragX), minimum, right - left);
+    const int newValue = limitToGroove(dragValue + (point.x - dragX), minimum, right - left);
     if (newValue == value)
         return 0;
     value = newValue;

@@ -5,7 +5,7 @@
 
 #include "plugin/dialog/Backdrop.h"
 #include "plugin/dialog/DisplayBitmap.h"
-#include "engine/pixels/PixelStore.h"
+#include "engine/Smoothing.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
 #include "skin/Drawing.h"

@@ -3,72 +3,61 @@
 #include <exception>
 #include <new>
 
-#include "engine/pipeline/BandPipeline.h"
-#include "engine/pipeline/SmoothingRun.h"
 #include "plugin/host/LayoutRows.h"
 
-bool PreviewKey::operator==(const PreviewKey& other) const {
-    return source == other.source && sourceRowBytes == other.sourceRowBytes && planes == other.planes &&
-           kernel.radiusTerm == other.kernel.radiusTerm && kernel.detailTerm == other.kernel.detailTerm &&
-           originX == other.originX && originY == other.originY && width == other.width && height == other.height &&
-           zoom == other.zoom;
-}
-
-PreviewKey previewKeyOf(const SmoothingRun& run, KernelKey kernel) {
+PreviewKey previewKeyOf(const SmoothingImages& images, const SmoothingRegion& region, SmoothingSettings settings) {
     PreviewKey key;
-    key.source = run.source;
-    key.sourceRowBytes = run.sourceRowBytes;
-    key.planes = run.planes;
-    key.kernel = kernel;
-    key.originX = run.originX;
-    key.originY = run.originY;
-    key.width = run.width;
-    key.height = run.height;
-    key.zoom = run.zoom;
+    key.source = images.source;
+    key.planes = images.planes;
+    key.settings = settings;
+    key.region = region;
+    key.region.displayOffsetX = key.region.displayOffsetY = 0;
     return key;
 }
 
 PreviewCache::PreviewCache() = default;
 PreviewCache::~PreviewCache() = default;
 
-bool PreviewCache::holds(const SmoothingRun& run, KernelKey kernel, PreviewRoom room) const {
-    return holding_ && previewKeyOf(run, kernel) == key_ && room.values == room_.values;
+bool PreviewCache::holds(const PreviewKey& key, PreviewRoom room) const {
+    return holding_ && key == key_ && room.values == room_.values;
 }
 
-PreviewFill PreviewCache::fill(const SmoothingRun& run, KernelKey kernel, PreviewRoom room, const MemoryHooks& memory,
+PreviewFill PreviewCache::fill(const SmoothingImages& images, const SmoothingRegion& region, SmoothingSettings settings,
+                               PreviewRoom room, const MemoryHooks& memory, WorkerPool* workers,
                                const BandSteps& steps) {
-    if (holds(run, kernel, room))
+    const PreviewKey key = previewKeyOf(images, region, settings);
+    if (holds(key, room))
         return PreviewFill::held;
     // from here until the smoothing ends the room holds no whole result
     holding_ = false;
     room_ = room;
-    key_ = previewKeyOf(run, kernel);
-    const size_t needed = static_cast<size_t>(run.width > 0 ? run.width : 0) * (run.height > 0 ? run.height : 0) * 3;
+    key_ = key;
+    const size_t needed =
+        static_cast<size_t>(region.width > 0 ? region.width : 0) * (region.height > 0 ? region.height : 0) * 3;
     if (!room.values || needed > room.valueCount)
         return PreviewFill::outOfMemory;
     if (!kernel_)
-        kernel_.reset(new (std::nothrow) KernelTable);
+        kernel_.reset(new (std::nothrow) SmoothingKernel(settings));
     if (!kernel_)
         return PreviewFill::outOfMemory;
-    kernel_->prepare(kernel, run.width, run.height);
-    const PreviewFill outcome = smooth(run, memory, steps);
+    kernel_->change(settings);
+    const PreviewFill outcome = smooth(images, region, memory, workers, steps);
     holding_ = outcome == PreviewFill::smoothed;
     return outcome;
 }
 
-PreviewFill PreviewCache::smooth(const SmoothingRun& run, const MemoryHooks& memory, const BandSteps& steps) {
-    SmoothingRun smoothing = run;
-    smoothing.kernel = kernel_.get();
+PreviewFill PreviewCache::smooth(const SmoothingImages& images, const SmoothingRegion& region,
+                                 const MemoryHooks& memory, WorkerPool* workers, const BandSteps& steps) {
     try {
-        const BandLayout layout = bandLayoutOf(smoothing);
-        const LayoutRows rows(memory, layout);
+        const SmoothingPasses passes(images, region, *kernel_, workers);
+        const LayoutRows rows(memory, passes.needs());
         if (!rows.data())
             return PreviewFill::outOfMemory;
         ++smoothings_;
-        const bool finished = smoothPasses(smoothing, layout, rows.data(), room_.values, steps);
+        const bool finished = passes.smoothRegion(rows.data(), room_.values, steps);
         return finished ? PreviewFill::smoothed : PreviewFill::stopped;
     } catch (const std::exception&) {
-        // the plan, the threads' windows or the threads could not be had;
+        // the plan, the workers' windows or the workers could not be had;
         // nothing may be thrown to the host
         return PreviewFill::outOfMemory;
     }

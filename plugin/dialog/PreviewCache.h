@@ -7,29 +7,25 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/layout/KernelTable.h"
+#include "engine/Smoothing.h"
 
-struct BandSteps;
 struct MemoryHooks;
-struct SmoothingRun;
 
 // Everything that decides the smoothed values of a region.
 struct PreviewKey {
-    const uint8_t* source = nullptr;
-    int32_t sourceRowBytes = 0;
+    ImageView source;
     int32_t planes = 0;
-    KernelKey kernel;
-    int32_t originX = 0;
-    int32_t originY = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    // The region is the same at either zoom, but a new zoom shows it afresh.
-    int32_t zoom = 0;
+    SmoothingSettings settings;
+    // The region is the same at either zoom, but a new zoom shows it afresh;
+    // where the display shows it changes no value.
+    SmoothingRegion region;
 
-    bool operator==(const PreviewKey& other) const;
+    bool operator==(const PreviewKey& other) const {
+        return source == other.source && planes == other.planes && settings == other.settings && region == other.region;
+    }
 };
 
-PreviewKey previewKeyOf(const SmoothingRun& run, KernelKey kernel);
+PreviewKey previewKeyOf(const SmoothingImages& images, const SmoothingRegion& region, SmoothingSettings settings);
 
 enum class PreviewFill { held, smoothed, stopped, outOfMemory };
 
@@ -47,16 +43,16 @@ public:
     PreviewCache(const PreviewCache&) = delete;
     PreviewCache& operator=(const PreviewCache&) = delete;
 
-    // Makes the cache hold the run's region smoothed with `kernel`: held when
-    // it did already, smoothed when it had to. Stopped when a step's answer
-    // stopped the smoothing, and out of memory when the room is too small or
-    // the run's rows, kernel or threads could not be had; the cache then
-    // holds nothing. The rolling rows come from `memory`.
-    PreviewFill fill(const SmoothingRun& run, KernelKey kernel, PreviewRoom room, const MemoryHooks& memory,
-                     const BandSteps& steps);
+    // Makes the cache hold the key's region smoothed: held when it did
+    // already, smoothed when it had to. Stopped when a step's answer stopped
+    // the smoothing, and out of memory when the room is too small or the
+    // run's rows, kernel or workers could not be had; the cache then holds
+    // nothing. The working rows come from `memory`.
+    PreviewFill fill(const SmoothingImages& images, const SmoothingRegion& region, SmoothingSettings settings,
+                     PreviewRoom room, const MemoryHooks& memory, WorkerPool* workers, const BandSteps& steps);
 
-    // Whether the cache holds the run's region smoothed with `kernel` in `room`.
-    bool holds(const SmoothingRun& run, KernelKey kernel, PreviewRoom room) const;
+    // Whether the cache holds the region smoothed with the settings in `room`.
+    bool holds(const PreviewKey& key, PreviewRoom room) const;
 
     // The held region's values, width x height pixels of three values; only
     // after a fill that gave held or smoothed.
@@ -65,11 +61,12 @@ public:
     int32_t smoothings() const { return smoothings_; }
 
 private:
-    PreviewFill smooth(const SmoothingRun& run, const MemoryHooks& memory, const BandSteps& steps);
+    PreviewFill smooth(const SmoothingImages& images, const SmoothingRegion& region, const MemoryHooks& memory,
+                       WorkerPool* workers, const BandSteps& steps);
 
     bool holding_ = false;
     PreviewKey key_;
     PreviewRoom room_;
-    std::unique_ptr<KernelTable> kernel_;
+    std::unique_ptr<SmoothingKernel> kernel_;
     int32_t smoothings_ = 0;
 };

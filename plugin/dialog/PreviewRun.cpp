@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/Smoothing.h"
 #include "plugin/dialog/BusyIndicator.h"
 #include "plugin/dialog/MainDialogControls.h"
 #include "plugin/dialog/Navigator.h"
 #include "plugin/dialog/PreviewCache.h"
 #include "plugin/dialog/PreviewArea.h"
-#include "engine/pixels/Clamp.h"
-#include "engine/pipeline/BandPipeline.h"
-#include "engine/pixels/PixelStore.h"
-#include "engine/pixels/RowTransfer.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobRun.h"
 #include "plugin/host/PlugInContext.h"

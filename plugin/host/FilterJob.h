@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/Smoothing.h"
 #include "plugin/host/Memory.h"
 #include "plugin/settings/ParameterBlock.h"
 
-class EngineThreads;
 struct PlugInContext;
 
 constexpr int historySlots = 200;
@@ -15,15 +15,12 @@ constexpr int historySlots = 200;
 // Where the engine reads and writes, and the preview's view of the image,
 // for one invocation.
 struct EngineState {
-    const uint8_t* sourcePixels = nullptr;
-    int32_t sourceRowBytes = 0;
-    const uint8_t* maskPixels = nullptr;
-    int32_t maskRowBytes = 0;
-    int32_t originX = 0;
-    int32_t originY = 0;
-    int32_t displayOffsetX = 0;
-    int32_t displayOffsetY = 0;
-    int32_t zoom = 100;
+    // The host's image and selection, and where the run writes: the host's
+    // output, or the preview's display.
+    SmoothingImages images;
+    // The part of the image a run smooths: the whole image, or the preview's
+    // region at its zoom.
+    SmoothingRegion region;
     // Room for the preview's smoothed region, at most 600 x 600 pixels of
     // three values each, set aside by the continue call and lent to the
     // dialog's preview cache.
@@ -31,9 +28,9 @@ struct EngineState {
     size_t previewValueCount = 0;
     // Where the final run takes its rolling rows from.
     MemoryHooks memory = plainMemory();
-    // The continue call's helper threads, shared by every preview of the
-    // dialog and the final run; null: each run makes its own.
-    EngineThreads* threads = nullptr;
+    // The continue call's workers, shared by every preview of the dialog and
+    // the final run; null: each run makes its own.
+    WorkerPool* workers = nullptr;
     int32_t lastZoomButtonState = -1;
     int32_t previewResetPending = 1;
     int32_t historyRestoring = 0;
@@ -63,11 +60,6 @@ public:
     int32_t parameterValues[maxParameters];
     int32_t historyPosition = 0;
     int32_t historyNewest = 0;
-    uint8_t* outputPixels = nullptr;
-    int32_t planes = 0;
-    int32_t regionWidth = 0;
-    int32_t regionHeight = 0;
-    int32_t outputRowBytes = 0;
     PlugInContext* context = nullptr;
     uint8_t history[historySlots][blockBufferSize];
     uint8_t lastRunBlock[blockBufferSize];

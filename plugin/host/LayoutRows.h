@@ -1,19 +1,20 @@
-// The rolling rows a band layout asks for, taken through the host's memory
-// hooks for as long as the holder lives. Portable: no Windows header.
+// The working rows a run asks for, taken through the host's memory hooks for
+// as long as the holder lives. Portable: no Windows header.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/pipeline/BandPipeline.h"
+#include "engine/Smoothing.h"
 #include "plugin/host/Memory.h"
 
 class LayoutRows {
 public:
-    LayoutRows(const MemoryHooks& memory, const BandLayout& layout)
+    LayoutRows(const MemoryHooks& memory, const BandNeeds& needs)
         : memory_(memory),
-          // no values: the layout's rows would not fit the address space
-          rows_(layout.values > 0 ? static_cast<int16_t*>(allocateMemory(memory, layout.values * sizeof(int16_t)))
-                                  : nullptr) {}
+          // no values: the rows would not fit the address space
+          rows_(needs.workingValues > 0
+                    ? static_cast<int16_t*>(allocateMemory(memory, needs.workingValues * sizeof(int16_t)))
+                    : nullptr) {}
     ~LayoutRows() { releaseMemory(memory_, rows_); }
     LayoutRows(const LayoutRows&) = delete;
     LayoutRows& operator=(const LayoutRows&) = delete;

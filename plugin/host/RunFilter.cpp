@@ -4,8 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/pipeline/BandPipeline.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/Smoothing.h"
 #include "plugin/host/DialogLink.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/JobRun.h"
@@ -56,26 +55,22 @@ private:
 
 // The passes streamed through the image in bands, their rolling rows taken
 // for this run alone.
-int16_t runFinalPasses(FilterJob& job, const FilterRecord& record, KernelTable& kernel) {
-    SmoothingRun run = smoothingRunOf(job);
-    run.kernel = &kernel;
-    const BandLayout layout = bandLayoutOf(run);
-    const LayoutRows rows(job.engine.memory, layout);
-    if (!rows.data())
-        return resultMemoryFull;
-    HostChecks checks(record, job.regionHeight);
-    int16_t result = resultSuccess;
+int16_t runFinalPasses(FilterJob& job, const FilterRecord& record, SmoothingKernel& kernel) {
+    const EngineState& engine = job.engine;
     try {
+        const SmoothingPasses passes(engine.images, engine.region, kernel, engine.workers);
+        const LayoutRows rows(engine.memory, passes.needs());
+        if (!rows.data())
+            return resultMemoryFull;
+        HostChecks checks(record, engine.region.height);
         BandSteps steps;
         steps.progressed = [&](int64_t done) { return checks.reach(done); };
-        const bool finished = streamPasses(run, layout, rows.data(), steps);
-        result = finished ? resultSuccess : resultUserCanceled;
+        return passes.streamBands(rows.data(), steps) ? resultSuccess : resultUserCanceled;
     } catch (const std::exception&) {
-        // the threads' windows or the threads themselves could not be had;
-        // nothing may be thrown to the host
-        result = resultMemoryFull;
+        // the kernel's plan, the workers' windows or the workers themselves
+        // could not be had; nothing may be thrown to the host
+        return resultMemoryFull;
     }
-    return result;
 }
 
 int16_t runFinal(FilterJob& job) {
@@ -83,25 +78,27 @@ int16_t runFinal(FilterJob& job) {
     if (!record)
         return resultSuccess;
     job.syncParameters(false);
-    job.planes = job.context->planes;
-    job.outputPixels = static_cast<uint8_t*>(record->outData);
-    job.outputRowBytes = record->outRowBytes;
-    job.regionWidth = record->imageSize.h;
-    job.regionHeight = record->imageSize.v;
+    EngineState& engine = job.engine;
+    engine.images.planes = job.context->planes;
+    engine.images.destination = {static_cast<uint8_t*>(record->outData), record->outRowBytes};
+    engine.region.width = record->imageSize.h;
+    engine.region.height = record->imageSize.v;
     if (!record->inData || !record->outData)
         return resultMemoryFull;
     prepareRun(job);
-    if (job.regionWidth < 1 || job.regionHeight < 1)
+    if (engine.region.width < 1 || engine.region.height < 1)
         return resultSuccess;
-    // the kernel of this run alone; large, so not on the host's stack
-    const std::unique_ptr<KernelTable> kernel(new (std::nothrow) KernelTable);
-    if (!kernel)
+    // the kernel of this run alone
+    std::unique_ptr<SmoothingKernel> kernel;
+    try {
+        kernel = std::make_unique<SmoothingKernel>(smoothingSettingsOf(job));
+    } catch (const std::exception&) {
         return resultMemoryFull;
-    kernel->prepare(kernelKeyOf(job), job.regionWidth, job.regionHeight);
+    }
     return runFinalPasses(job, *record, *kernel);
 }
 
-int16_t runWithThreads(FilterJob& job) {
+int16_t runWithWorkers(FilterJob& job) {
     DialogLink* dialog = job.context->dialog;
     if (dialog && dialog->showsPreview())
         return dialog->runPreview(job);
@@ -113,12 +110,12 @@ int16_t runWithThreads(FilterJob& job) {
 int16_t runFilter(FilterJob& job) {
     if (!job.context)
         return resultSuccess;
-    if (job.engine.threads)
-        return runWithThreads(job);
-    // helper threads, if the run wants any, live no longer than this call
-    EngineThreads threads;
-    job.engine.threads = &threads;
-    const int16_t result = runWithThreads(job);
-    job.engine.threads = nullptr;
+    if (job.engine.workers)
+        return runWithWorkers(job);
+    // workers, if the run wants any, live no longer than this call
+    WorkerPool workers;
+    job.engine.workers = &workers;
+    const int16_t result = runWithWorkers(job);
+    job.engine.workers = nullptr;
     return result;
 }

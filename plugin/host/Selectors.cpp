@@ -4,8 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "engine/pipeline/EngineThreads.h"
-#include "engine/pixels/PixelStore.h"
+#include "engine/Smoothing.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/HandOver.h"
 #include "plugin/host/Memory.h"
@@ -53,7 +52,7 @@ void emptyHostRects(FilterRecord& record) {
 
 // Everything from the job on; the caller has checked the host's buffers.
 int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t bufferBytes, const ContinueSteps& steps,
-                   EngineThreads& threads) {
+                   WorkerPool& workers) {
     PlugInContext context(&record, productRegistryKey, productBlockId, productBlockTag, ParameterLayout,
                           parameterBlockSize);
     context.planes = request.planes;
@@ -64,7 +63,7 @@ int16_t runWithJob(FilterRecord& record, const HostRequest& request, size_t buff
     FilterJob* job = createJob(steps.memory, context);
     if (!job)
         return resultMemoryFull;
-    job->engine.threads = &threads;
+    job->engine.workers = &workers;
     job->engine.memory = steps.memory;
 
     if (!allocatePreviewValues(steps.memory, job->engine, bufferBytes)) {
@@ -136,10 +135,10 @@ int16_t continueFilter(FilterRecord& record, const HostRequest& request, const C
     if (bufferBytes == 0)
         return resultMemoryFull;
 
-    // one set of helper threads for every preview of the dialog and the final
-    // run: starting a thread can take milliseconds in a host with many modules
-    EngineThreads threads(steps.engineThreads);
-    const int16_t result = runWithJob(record, request, bufferBytes, steps, threads);
+    // one pool of workers for every preview of the dialog and the final run:
+    // starting a thread can take milliseconds in a host with many modules
+    WorkerPool workers(steps.engineWorkers);
+    const int16_t result = runWithJob(record, request, bufferBytes, steps, workers);
     if (result == resultSuccess)
         emptyHostRects(record);
     return result;

@@ -19,8 +19,8 @@ struct ContinueSteps {
     int16_t (*runDialog)(PlugInContext& context);
     int16_t (*runFinal)(FilterJob& job);
     MemoryHooks memory = plainMemory();
-    // Threads the engine shares each pass among; 0: as many as the processor has.
-    int engineThreads = 0;
+    // Workers the engine shares each pass among; 0: as many as the processor runs at once.
+    int engineWorkers = 0;
 };
 
 // Returns the result for the host: -1 for fewer than three planes, 0 otherwise.

@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(host.block, block.data(), block.size());
 
     ContinueSteps steps = {fuzzDialog, runFilter, {fuzzAllocate, std::free}};
-    steps.engineThreads = input.ConsumeIntegralInRange<int>(1, 3);
+    steps.engineWorkers = input.ConsumeIntegralInRange<int>(1, 3);
     const int16_t result = continueFilter(record, request, steps);
     fuzzCheck(result == resultSuccess || result == resultBadMode || result == resultBadParameters ||
                   result == resultMemoryFull || result == resultUserCanceled,

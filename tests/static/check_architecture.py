@@ -3,7 +3,8 @@
 #include line, every type a folder defines and names, and every extern
 declaration of their sources, and fails when
 
-- the engine includes anything outside itself,
+- the engine includes anything outside itself, or product code outside it
+  includes any engine header but its face,
 - the toolkit includes anything of the plug-in or the installer, or the
   installer anything of the plug-in,
 - the host layer includes or names anything of the dialog, the presets, the
@@ -24,7 +25,11 @@ import sys
 from pathlib import Path
 
 FOLDERS = ["engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer",
-           "tools"]
+           "tools", "gimp"]
+
+# The engine's face: the one engine header that product code outside the
+# engine includes. Tests and the benchmark may include its insides, to pin a form.
+ENGINE_FACE = {"engine/Smoothing.h"}
 
 # Folder -> folders it must never include nor name a type of. The tools use
 # the product; nothing in the product uses them.
@@ -36,6 +41,7 @@ FORBIDDEN = {
     "plugin/dialog": ["installer", "tools"],
     "skin": ["engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "installer", "tools"],
     "installer": ["engine", "plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "tools"],
+    "gimp": ["plugin/settings", "plugin/host", "plugin/params", "plugin/dialog", "skin", "installer", "tools"],
 }
 
 # Circles between folders that are still to be taken apart. The list only shrinks.
@@ -157,6 +163,9 @@ def check(root):
                 continue
             if other in FORBIDDEN.get(folder, []):
                 problems.append(f"{path.relative_to(root)} includes {target}: {folder} must not use {other}")
+            elif other == "engine" and target not in ENGINE_FACE and "tests" not in path.relative_to(root).parts:
+                problems.append(f"{path.relative_to(root)} includes {target}: outside the engine, include only "
+                                f"its face ({', '.join(sorted(ENGINE_FACE))})")
             edges.setdefault(folder, {}).setdefault(other, path.relative_to(root).as_posix())
         found = []
         if path.suffix == ".h":

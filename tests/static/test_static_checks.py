@@ -36,6 +36,8 @@ PLANTED = [
      "class DialogLink;", "class DialogLink;\nclass PreviewArea;"),
     ("the host layer including the dialog", check_architecture, "plugin/host/RunFilter.cpp",
      '#include "plugin/host/DialogLink.h"', '#include "plugin/host/DialogLink.h"\n#include "plugin/dialog/MainDialog.h"'),
+    ("an engine header past its face", check_architecture, "plugin/dialog/PreviewRun.cpp",
+     '#include "engine/Smoothing.h"', '#include "engine/Smoothing.h"\n#include "engine/pixels/PixelStore.h"'),
     ("a module-wide variable in a tool", check_architecture, "tools/host/HostSession.cpp",
      "namespace {", "int plantedCounter = 0;\n\nnamespace {"),
     ("a dynamic_cast", check_dialog_shape, "plugin/dialog/DialogLinks.cpp",
@@ -73,7 +75,7 @@ def main(source):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         root = Path(scratch)
-        for folder in ("plugin", "skin", "installer", "tools", "tests", "bench"):
+        for folder in ("engine", "plugin", "skin", "installer", "tools", "tests", "bench"):
             shutil.copytree(source / folder, root / folder)
         shutil.copy(source / ".clang-format", root / ".clang-format")
         for check in (check_architecture, check_dialog_shape, check_callbacks, check_format):

@@ -71,6 +71,6 @@ int16_t smoothWithPlugIn(const Image& image, const Image* mask, const SmoothSett
     packSettingsBlock(settings, appliedBlock);
     record.parameters = appliedBlock;
     ContinueSteps steps = {applySettingsDialog, runFilter};
-    steps.engineThreads = settings.threads;
+    steps.engineWorkers = settings.threads;
     return continueFilter(record, request, steps);
 }

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "KernelForRun.h"
 #include "TestImages.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/pipeline/BandPipeline.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pipeline/SmoothingRun.h"
 #include "engine/reference/PixelPasses.h"
@@ -29,7 +31,7 @@ struct Case {
     int radius;
     // 0: the band the width gets
     int bandRows;
-    // 0: no EngineThreads, the caller's thread alone
+    // 0: no WorkerPool, the caller's thread alone
     int threads;
     int planes;
     bool masked;
@@ -48,16 +50,19 @@ public:
         : c_(c),
           image_(makeImage(c.pattern, c.width, c.height, c.planes, 3, seed)),
           mask_(makeMask(c.width, c.height, 2, seed + 1)),
-          kernel_(std::make_unique<KernelTable>()) {}
+          kernel_(std::make_unique<SmoothingKernel>()) {}
 
     int outputRowBytes() const { return c_.width * c_.planes + 5; }
 
     std::vector<uint8_t> plain() const {
         std::vector<uint8_t> output(size_t(outputRowBytes()) * c_.height, untouchedOutput);
-        WholeImage whole{
-            image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr, mask_.rowBytes, c_.width,
-            c_.height,           c_.planes};
-        smoothPlainly(whole, c_.radius, output.data(), outputRowBytes());
+        SmoothingImages images;
+        images.planes = c_.planes;
+        images.source = {image_.bytes.data(), image_.rowBytes};
+        if (c_.masked)
+            images.mask = {mask_.bytes.data(), mask_.rowBytes};
+        images.destination = {output.data(), outputRowBytes()};
+        smoothPlainly(images, c_.width, c_.height, c_.radius);
         return output;
     }
 
@@ -127,11 +132,10 @@ private:
         run.planes = c_.planes;
         run.width = c_.width;
         run.height = c_.height;
-        run.kernel = kernel_.get();
-        kernel_->prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
+        attachKernel(run, *kernel_, c_.radius);
         if (c_.threads > 0 && !threads_)
             threads_.emplace(c_.threads);
-        run.threads = threads_ ? &*threads_ : nullptr;
+        run.threads = threads_ ? &threads_->parts() : nullptr;
         return run;
     }
 
@@ -146,8 +150,8 @@ private:
     Case c_;
     TestImage image_;
     TestImage mask_;
-    std::unique_ptr<KernelTable> kernel_;
-    std::optional<EngineThreads> threads_;
+    std::unique_ptr<SmoothingKernel> kernel_;
+    std::optional<WorkerPool> threads_;
     std::vector<int16_t> rows_;
     bool sharedRows_ = false;
 };
@@ -276,13 +280,12 @@ TEST(BandPipeline, StopsAtTheReportThatSaysSo) {
 
 // The rolling rows follow the width and the reach, never the height.
 TEST(BandPipeline, RowsFollowTheWidthAndReachNotTheHeight) {
-    KernelTable kernel;
+    SmoothingKernel kernel;
     SmoothingRun run;
-    run.kernel = &kernel;
     const auto valuesFor = [&](int width, int height, int radius) {
         run.width = width;
         run.height = height;
-        kernel.prepare(kernelKeyOf(radius, 0), width, height);
+        attachKernel(run, kernel, radius);
         return bandLayoutOf(run).values;
     };
     EXPECT_EQ(valuesFor(5000, 3000, 100), valuesFor(5000, 30000, 100));

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "KernelForRun.h"
 #include "TestImages.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/pipeline/BandPipeline.h"
 #include "engine/pixels/DeepSamples.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
 #include "engine/pipeline/SmoothingRun.h"
@@ -60,10 +62,13 @@ public:
     // The 8-bit route: the plain engine.
     std::vector<uint8_t> eightBit() const {
         std::vector<uint8_t> output(image_.bytes.size());
-        WholeImage whole{
-            image_.bytes.data(), image_.rowBytes, c_.masked ? mask_.bytes.data() : nullptr, mask_.rowBytes, c_.width,
-            c_.height,           c_.planes};
-        smoothPlainly(whole, c_.radius, output.data(), image_.rowBytes);
+        SmoothingImages images;
+        images.planes = c_.planes;
+        images.source = {image_.bytes.data(), image_.rowBytes};
+        if (c_.masked)
+            images.mask = {mask_.bytes.data(), mask_.rowBytes};
+        images.destination = {output.data(), image_.rowBytes};
+        smoothPlainly(images, c_.width, c_.height, c_.radius);
         return output;
     }
 
@@ -86,11 +91,10 @@ public:
         run.planes = c_.planes;
         run.width = c_.width;
         run.height = c_.height;
-        KernelTable kernel;
-        kernel.prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
-        run.kernel = &kernel;
-        EngineThreads threads(c_.threads);
-        run.threads = &threads;
+        SmoothingKernel kernel;
+        attachKernel(run, kernel, c_.radius);
+        WorkerPool workers(c_.threads);
+        run.threads = &workers.parts();
         const BandLayout layout = bandLayoutOf(run);
         std::vector<int16_t> rows(layout.values);
         EXPECT_TRUE(streamPasses(run, layout, rows.data(), BandSteps()));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/PlainSmoothing.h"
 #include "engine/reference/PixelPasses.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
@@ -106,13 +107,13 @@ FinalRunResult runFinalPath(const FinalRunSetup& setup) {
     auto job = std::make_unique<FilterJob>(&context);
     // the final run needs no preview buffers: it takes its rows for itself
     job->engine.memory = {guardedAllocate, guardedRelease};
-    job->engine.threads = setup.threads;
+    job->engine.workers = setup.threads;
     memoryLog = MemoryLog{};
     memoryLog.refuse = setup.memoryRefused;
     jobInRun = job.get();
 
     result.code = runFilter(*job);
-    result.threadsAfter = job->engine.threads;
+    result.threadsAfter = job->engine.workers;
 
     jobInRun = nullptr;
     result.blocksTaken = memoryLog.taken;
@@ -126,11 +127,12 @@ std::vector<uint8_t> referenceOutput(const FinalRunSetup& setup) {
     const TestImage& source = *setup.source;
     const int outputRowBytes = source.width * source.planes + setup.outputPadding;
     std::vector<uint8_t> output(static_cast<size_t>(outputRowBytes) * source.height, untouchedOutput);
-    WholeImage image{source.bytes.data(), source.rowBytes, nullptr, 0, source.width, source.height, source.planes};
-    if (setup.mask) {
-        image.mask = setup.mask->bytes.data();
-        image.maskRowBytes = setup.mask->rowBytes;
-    }
-    smoothPlainly(image, setup.radius, output.data(), outputRowBytes);
+    SmoothingImages images;
+    images.planes = source.planes;
+    images.source = {source.bytes.data(), source.rowBytes};
+    if (setup.mask)
+        images.mask = {setup.mask->bytes.data(), setup.mask->rowBytes};
+    images.destination = {output.data(), outputRowBytes};
+    smoothPlainly(images, source.width, source.height, setup.radius);
     return output;
 }

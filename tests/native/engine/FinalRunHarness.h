@@ -13,7 +13,7 @@
 // that a sample read from outside its rows changes the result.
 constexpr int16_t workGuardValue = 4080;
 
-class EngineThreads;
+class WorkerPool;
 class FilterJob;
 
 struct FinalRunSetup {
@@ -27,7 +27,7 @@ struct FinalRunSetup {
     AbortProc abortProc = nullptr;
     ProgressProc progressProc = nullptr;
     // Lent to the job, as the continue call lends its threads; null: none.
-    EngineThreads* threads = nullptr;
+    WorkerPool* threads = nullptr;
     // Whether the run's memory can be had.
     bool memoryRefused = false;
 };
@@ -42,7 +42,7 @@ struct FinalRunResult {
     // Whether the bands around every block kept their fill.
     bool guardsIntact = true;
     // The threads the job held once the run had returned.
-    EngineThreads* threadsAfter = nullptr;
+    WorkerPool* threadsAfter = nullptr;
 
     const uint8_t* pixel(int y, int x, int planes) const {
         return output.data() + static_cast<size_t>(y) * outputRowBytes + x * planes;

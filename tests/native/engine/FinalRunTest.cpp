@@ -7,7 +7,7 @@
 
 #include "FinalRunHarness.h"
 #include "TestImages.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "plugin/host/FilterJob.h"
 #include "plugin/host/PlugInContext.h"
 #include "plugin/host/RunFilter.h"
@@ -179,7 +179,7 @@ struct CallbackLog {
     int abortCalls = 0;
     // the call that answers true; 0: none
     int abortAt = 0;
-    EngineThreads* threadsInRun = nullptr;
+    WorkerPool* threadsInRun = nullptr;
     std::vector<int32_t> progressDone;
     std::vector<int32_t> progressTotal;
 };
@@ -188,7 +188,7 @@ CallbackLog callbackLog;
 unsigned char loggingAbort() {
     ++callbackLog.abortCalls;
     if (callbackLog.abortCalls == 1 && jobInRun)
-        callbackLog.threadsInRun = jobInRun->engine.threads;
+        callbackLog.threadsInRun = jobInRun->engine.workers;
     return callbackLog.abortCalls == callbackLog.abortAt;
 }
 
@@ -226,7 +226,7 @@ TEST_F(HostCallbacks, AnAbortAtTheFirstCheckStopsBeforeAnythingIsStored) {
 // stopped there and gave back its memory.
 TEST_F(HostCallbacks, AnAbortPartWayStopsThereAndFreesTheRows) {
     const TestImage image = makeImage(Pattern::noise, 300, 200, 4, 0, 7);
-    EngineThreads threads(2);
+    WorkerPool threads(2);
     for (int abortAt : {2, 20, 36}) {
         callbackLog = CallbackLog{};
         callbackLog.abortAt = abortAt;
@@ -273,7 +273,7 @@ TEST_F(HostCallbacks, TheRunSharesItsPassesAmongTheJobsThreadsOrItsOwn) {
     FinalRunSetup setup;
     setup.source = &image;
     setup.abortProc = loggingAbort;
-    EngineThreads lent(3);
+    WorkerPool lent(3);
     setup.threads = &lent;
     FinalRunResult result = runFinalPath(setup);
     EXPECT_EQ(callbackLog.threadsInRun, &lent);

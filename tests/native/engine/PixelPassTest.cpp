@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "KernelForRun.h"
 #include "TestImages.h"
+#include "engine/PlainSmoothing.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
 #include "engine/pipeline/BandPipeline.h"
@@ -47,8 +49,7 @@ protected:
         run.planes = image.planes;
         run.width = width;
         run.height = height;
-        run.kernel = kernel.get();
-        kernel->prepare(kernelKeyOf(40, 0), width, height);
+        attachKernel(run, *kernel, 40);
     }
 
     void runPasses(std::vector<uint8_t>& destination, int rowBytes) {
@@ -60,7 +61,7 @@ protected:
                     processPixel(run, work, pass, y, x);
     }
 
-    std::unique_ptr<KernelTable> kernel = std::make_unique<KernelTable>();
+    std::unique_ptr<SmoothingKernel> kernel = std::make_unique<SmoothingKernel>();
     SmoothingRun run;
     std::vector<int16_t> workA, workB;
     PlainWork work = {};
@@ -89,10 +90,13 @@ Smoothed smoothedCrop(const TestImage& image, const TestImage* mask, int x0, int
         }
     }
     Smoothed result = {width, image.planes, std::vector<uint8_t>(size_t(width) * height * image.planes)};
-    const WholeImage whole = {crop.bytes.data(), crop.rowBytes, mask ? maskCrop.bytes.data() : nullptr,
-                              maskCrop.rowBytes, width,         height,
-                              image.planes};
-    smoothPlainly(whole, 40, result.output.data(), width * image.planes);
+    SmoothingImages images;
+    images.planes = image.planes;
+    images.source = {crop.bytes.data(), crop.rowBytes};
+    if (mask)
+        images.mask = {maskCrop.bytes.data(), maskCrop.rowBytes};
+    images.destination = {result.output.data(), width * image.planes};
+    smoothPlainly(images, width, height, 40);
     return result;
 }
 

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "KernelForRun.h"
 #include "TestImages.h"
 #include "X87Control.h"
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/layout/KernelTable.h"
 #include "engine/pixels/PixelStore.h"
 #include "engine/kernels/RowKernels.h"
@@ -72,7 +73,7 @@ public:
           level_(level),
           image_(makeImage(c.pattern, c.imageWidth, c.imageHeight, c.planes, c.padding, c.seed)),
           mask_(makeMask(c.imageWidth, c.imageHeight, 3, c.seed + 1)),
-          kernel_(std::make_unique<KernelTable>()) {}
+          kernel_(std::make_unique<SmoothingKernel>()) {}
 
     Outcome plain() {
         Outcome outcome = start();
@@ -88,11 +89,11 @@ public:
         return outcome;
     }
 
-    // Without a thread count the run has no EngineThreads: the caller's thread alone.
+    // Without a thread count the run has no WorkerPool: the caller's thread alone.
     Outcome rows() {
-        std::optional<EngineThreads> threads;
+        std::optional<WorkerPool> workers;
         if (c_.threads > 0)
-            run_.threads = &threads.emplace(c_.threads);
+            run_.threads = &workers.emplace(c_.threads).parts();
         Outcome outcome = rowsWithThreads();
         run_.threads = nullptr;
         return outcome;
@@ -102,8 +103,8 @@ public:
     // smooths another image part way and is abandoned, and the next starts
     // over on this one in the same buffers.
     Outcome rowsAfterAnAbandonedRun() {
-        EngineThreads threads(c_.threads);
-        run_.threads = &threads;
+        WorkerPool workers(c_.threads);
+        run_.threads = &workers.parts();
         Outcome outcome = start();
         const TestImage other =
             makeImage(Pattern::noise, c_.imageWidth, c_.imageHeight, c_.planes, c_.padding, c_.seed + 7);
@@ -167,15 +168,14 @@ private:
         run_.zoom = c_.zoom;
         run_.displayOffsetX = c_.displayOffsetX;
         run_.displayOffsetY = c_.displayOffsetY;
-        run_.kernel = kernel_.get();
-        kernel_->prepare(kernelKeyOf(c_.radius, 0), c_.width, c_.height);
+        attachKernel(run_, *kernel_, c_.radius);
     }
 
     Case c_;
     KernelLevel level_;
     TestImage image_;
     TestImage mask_;
-    std::unique_ptr<KernelTable> kernel_;
+    std::unique_ptr<SmoothingKernel> kernel_;
     SmoothingRun run_;
 };
 

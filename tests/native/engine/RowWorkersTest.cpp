@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/pipeline/EngineThreads.h"
+#include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/pipeline/RowWorkers.h"
 
 namespace {
@@ -28,22 +28,22 @@ TEST(RowWorkers, RunEveryThreadOnceARoundForManyRounds) {
     }
 }
 
-TEST(EngineThreads, StartHelpersOnlyWithMoreThanOneThreadToUseAndKeepThem) {
-    EngineThreads single(1);
-    EXPECT_EQ(single.workers(), nullptr);
-    EngineThreads three(3);
-    RowWorkers* workers = three.workers();
+TEST(WorkerPool, StartsWorkersOnlyWithMoreThanOneToUseAndKeepsThem) {
+    WorkerPool single(1);
+    EXPECT_EQ(single.parts().rowWorkers(), nullptr);
+    WorkerPool three(3);
+    RowWorkers* workers = three.parts().rowWorkers();
     ASSERT_NE(workers, nullptr);
     EXPECT_EQ(workers->threadCount(), 3);
-    EXPECT_EQ(three.workers(), workers);
+    EXPECT_EQ(three.parts().rowWorkers(), workers);
     {
-        EngineThreads another(3);
-        EXPECT_NE(another.workers(), workers);
+        WorkerPool another(3);
+        EXPECT_NE(another.parts().rowWorkers(), workers);
     }
-    EXPECT_EQ(three.workers(), workers);
+    EXPECT_EQ(three.parts().rowWorkers(), workers);
     // no count: as many as the processor runs
     for (int unset : {0, -2})
-        EXPECT_EQ(EngineThreads(unset).threadCount(), processorThreads()) << unset;
+        EXPECT_EQ(WorkerPool(unset).workerCount(), processorThreads()) << unset;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/layout/KernelTable.h"
+#include "engine/layout/PlanCache.h"
 #include "engine/layout/SmoothingPlan.h"
 
 namespace {
@@ -78,18 +79,20 @@ bool samePlan(const SmoothingPlan& a, const SmoothingPlan& b) {
            std::equal(std::begin(a.narrowTotal), std::end(a.narrowTotal), std::begin(b.narrowTotal));
 }
 
-// Each table keeps the plan of its own entries and makes it again whenever
-// they change, by a new radius or in place.
-TEST(KernelTable, PlansItsPresentEntries) {
+// A plan cache keeps the plan of its table's entries and makes it again
+// whenever they change, by a new radius or in place.
+TEST(PlanCache, PlansItsTablesPresentEntries) {
     KernelTable table;
     KernelTable other;
     table.prepare(kernelKeyOf(40, 0), 64, 64);
     other.prepare(kernelKeyOf(0, 0), 64, 64);
     ASSERT_FALSE(samePlan(planFor(table), planFor(other)));
+    PlanCache tablePlans;
+    PlanCache otherPlans;
     const auto change = [&](const char* how, const auto& changeTable) {
         changeTable();
-        EXPECT_TRUE(samePlan(table.plan(), planFor(table))) << how;
-        EXPECT_TRUE(samePlan(other.plan(), planFor(other))) << how;
+        EXPECT_TRUE(samePlan(tablePlans.planOf(table), planFor(table))) << how;
+        EXPECT_TRUE(samePlan(otherPlans.planOf(other), planFor(other))) << how;
     };
     change("first look", [] {});
     change("new radius", [&] { table.prepare(kernelKeyOf(100, 0), 64, 64); });

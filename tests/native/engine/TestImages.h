@@ -13,9 +13,7 @@ struct TestImage {
     std::vector<uint8_t> bytes;
 
     uint8_t* pixel(int y, int x) { return bytes.data() + static_cast<size_t>(y) * rowBytes + x * planes; }
-    const uint8_t* pixel(int y, int x) const {
-        return bytes.data() + static_cast<size_t>(y) * rowBytes + x * planes;
-    }
+    const uint8_t* pixel(int y, int x) const { return bytes.data() + static_cast<size_t>(y) * rowBytes + x * planes; }
 };
 
 // Fill of an output buffer before a run, so that unwritten bytes show.

@@ -26,13 +26,14 @@ protected:
     }
     // The engine's output for the region the last run placed, with the settings in force.
     std::vector<uint8_t> expected() {
-        return referenceRun(session->image, session->job->engine.originX, session->job->engine.originY,
-                            session->job->regionWidth, session->job->regionHeight, session->context->block);
+        return referenceRun(session->image, session->job->engine.region.originX, session->job->engine.region.originY,
+                            session->job->engine.region.width, session->job->engine.region.height,
+                            session->context->block);
     }
     // Whether the display buffer, still as the engine wrote it, holds ref at zoom.
     bool rawDisplayHolds(const std::vector<uint8_t>& ref, int zoom) {
         const PreviewArea& area = *session->previewArea;
-        const int planes = area.planes, width = session->job->regionWidth;
+        const int planes = area.planes, width = session->job->engine.region.width;
         for (int y = 0; y < area.rows; ++y)
             for (int x = 0; x < area.columns; ++x) {
                 const uint8_t* shown = area.displayPixels + (static_cast<size_t>(y) * display + x) * planes;
@@ -112,11 +113,11 @@ TEST_F(PreviewRunTest, PixelsEqualTheEngineForEveryPlacementAndZoom) {
         session->zoom100Check->setValue(c.zoom == 200 ? 0 : 2);
         session->navigator->setValue((c.frameY << 9) | c.frameX);
         ASSERT_EQ(runFilter(*session->job), resultSuccess);
-        EXPECT_EQ(session->job->engine.zoom, c.zoom);
+        EXPECT_EQ(session->job->engine.region.zoom, c.zoom);
         EXPECT_EQ(session->previewArea->columns, std::min(c.width * c.zoom / 100, display));
         if (c.width > display) {
-            EXPECT_GT(session->job->engine.originX, 0) << "the frame was moved";
-            EXPECT_GT(session->job->engine.originY, 0);
+            EXPECT_GT(session->job->engine.region.originX, 0) << "the frame was moved";
+            EXPECT_GT(session->job->engine.region.originY, 0);
         }
         EXPECT_TRUE(rawDisplayHolds(expected(), c.zoom)) << c.width << " x " << c.height;
         commands();
@@ -216,7 +217,7 @@ TEST_F(PreviewRunTest, SmoothsOnlyWhenTheSettingsOrRegionChange) {
         EXPECT_EQ(cache.smoothings(), ++smoothings) << change.what;
         // at 200% this region is wider than the display, whose edges hold the
         // last of many pixels: the pixels at 200% are held to the engine above
-        if (session->job->engine.zoom == 100) {
+        if (session->job->engine.region.zoom == 100) {
             EXPECT_TRUE(rawDisplayHolds(expected(), 100)) << change.what;
         }
     }
@@ -297,14 +298,14 @@ TEST_F(PreviewRunTest, RegionForSmallAndLargeImages) {
         // its first position shows the image's first column and row
         openDialog(TestImage{c.width, c.height, 3, {}, {}});
         session->navigator->setValue(1026);
-        session->job->engine.zoom = c.zoom;
+        session->job->engine.region.zoom = c.zoom;
         session->link.placeRegion(*session->job);
-        EXPECT_EQ(session->job->regionWidth, c.regionWidth) << c.width << " at " << c.zoom;
-        EXPECT_EQ(session->job->regionHeight, c.regionHeight);
+        EXPECT_EQ(session->job->engine.region.width, c.regionWidth) << c.width << " at " << c.zoom;
+        EXPECT_EQ(session->job->engine.region.height, c.regionHeight);
         EXPECT_EQ(session->previewArea->columns, c.columns);
         EXPECT_EQ(session->previewArea->rows, c.rows);
-        EXPECT_EQ(session->job->engine.originX, c.originX);
-        EXPECT_EQ(session->job->engine.originY, c.originY);
+        EXPECT_EQ(session->job->engine.region.originX, c.originX);
+        EXPECT_EQ(session->job->engine.region.originY, c.originY);
         session.reset();
     }
 }

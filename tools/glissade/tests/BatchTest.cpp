@@ -10,7 +10,7 @@
 #include "ProgressBar.h"
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
-#include "engine/reference/PixelPasses.h"
+#include "engine/PlainSmoothing.h"
 #include "resources/ProductVersion.h"
 
 namespace {
@@ -24,9 +24,11 @@ std::string contentOf(const std::string& path) {
 
 std::vector<uint8_t> smoothedByReference(const Image& image, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
-    const WholeImage whole{image.pixels.data(), image.rowBytes(), nullptr,       0,
-                           image.width,         image.height,     image.channels};
-    smoothPlainly(whole, radius, output.data(), image.rowBytes());
+    SmoothingImages images;
+    images.planes = image.channels;
+    images.source = {image.pixels.data(), image.rowBytes()};
+    images.destination = {output.data(), image.rowBytes()};
+    smoothPlainly(images, image.width, image.height, radius);
     return output;
 }
 

@@ -14,7 +14,7 @@
 #include "PlugInRun.h"
 #include "ScratchFolder.h"
 #include "ToolProcess.h"
-#include "engine/reference/PixelPasses.h"
+#include "engine/PlainSmoothing.h"
 
 namespace {
 
@@ -36,14 +36,13 @@ std::vector<uint8_t> plugInPixels(const Image& image, const Image* mask, int rad
 // What the plain per-pixel engine gives.
 std::vector<uint8_t> expectedPixels(const Image& image, const Image* mask, int radius) {
     std::vector<uint8_t> output(image.pixels.size());
-    const WholeImage whole{image.pixels.data(),
-                           image.rowBytes(),
-                           mask ? mask->pixels.data() : nullptr,
-                           mask ? mask->rowBytes() : 0,
-                           image.width,
-                           image.height,
-                           image.channels};
-    smoothPlainly(whole, radius, output.data(), image.rowBytes());
+    SmoothingImages images;
+    images.planes = image.channels;
+    images.source = {image.pixels.data(), image.rowBytes()};
+    if (mask)
+        images.mask = {mask->pixels.data(), mask->rowBytes()};
+    images.destination = {output.data(), image.rowBytes()};
+    smoothPlainly(images, image.width, image.height, radius);
     return output;
 }
 

@@ -326,8 +326,8 @@ TEST_F(MainDialogTest, SideButtonsStepThroughTheSettingsShown) {
             EXPECT_EQ(packedRadius(openJob().lastRunBlock), radius);
         });
     };
-    script = {dragRadiusTo(60), dragRadiusTo(80),  shows(80),   sideButton(XBUTTON1), shows(60),
-              sideButton(XBUTTON1), shows(40), sideButton(XBUTTON2), shows(60), press(commandCancel)};
+    script = {dragRadiusTo(60), dragRadiusTo(80),     shows(80), sideButton(XBUTTON1), shows(60), sideButton(XBUTTON1),
+              shows(40),        sideButton(XBUTTON2), shows(60), press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
 
@@ -340,7 +340,7 @@ TEST_F(MainDialogTest, ZoomBoxesFlipTogether) {
               check([] {
                   EXPECT_EQ(openDialog().controls.zoom100Check->getValue(), 0);
                   EXPECT_EQ(openDialog().controls.zoom200Check->getValue(), 2);
-                  EXPECT_EQ(openJob().engine.zoom, 200);
+                  EXPECT_EQ(openJob().engine.region.zoom, 200);
               }),
               [](HWND dialog) {
                   click(dialog, inside(mainControl::zoom100Check));
@@ -349,7 +349,7 @@ TEST_F(MainDialogTest, ZoomBoxesFlipTogether) {
               check([] {
                   EXPECT_EQ(openDialog().controls.zoom100Check->getValue(), 2);
                   EXPECT_EQ(openDialog().controls.zoom200Check->getValue(), 0);
-                  EXPECT_EQ(openJob().engine.zoom, 100);
+                  EXPECT_EQ(openJob().engine.region.zoom, 100);
               }),
               press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
@@ -377,8 +377,7 @@ TEST_F(MainDialogTest, PreviewSwitchedOffShowsTheUntouchedImageForOneRun) {
                           }
                   EXPECT_EQ(differing, 0);
               }),
-              dragRadiusTo(50),
-              check([] { EXPECT_EQ(openDialog().controls.previewCheck->getValue(), 2); }),
+              dragRadiusTo(50), check([] { EXPECT_EQ(openDialog().controls.previewCheck->getValue(), 2); }),
               press(commandCancel)};
     EXPECT_EQ(runFilterSession(), resultUserCanceled);
 }
@@ -561,15 +560,15 @@ TEST(MainDialogRules, CentredInTheWorkAreaWhereItFitsElseAtItsTopLeft) {
         RECT work;
         int width, height, x, y;
     };
-    for (Case c : {Case{{0, 0, 1280, 1024}, 911, 668, (1280 - 911) / 2, (1024 - 668) / 2},
-                   Case{{0, 0, 800, 600}, 911, 668, 0, 0},
-                   Case{{0, 0, 1024, 768}, 911, 668, (1024 - 911) / 2, (768 - 668) / 2},
-                   // a task bar on the left and one at the top
-                   Case{{60, 30, 1024, 768}, 911, 668, 60 + (964 - 911) / 2, 30 + (738 - 668) / 2},
-                   // wide enough but too low: centred across, flush with the top
-                   Case{{0, 40, 1920, 640}, 911, 668, (1920 - 911) / 2, 40},
-                   // a second monitor left of the first
-                   Case{{-1024, 0, 0, 768}, 911, 668, -1024 + (1024 - 911) / 2, (768 - 668) / 2}}) {
+    for (Case c :
+         {Case{{0, 0, 1280, 1024}, 911, 668, (1280 - 911) / 2, (1024 - 668) / 2},
+          Case{{0, 0, 800, 600}, 911, 668, 0, 0}, Case{{0, 0, 1024, 768}, 911, 668, (1024 - 911) / 2, (768 - 668) / 2},
+          // a task bar on the left and one at the top
+          Case{{60, 30, 1024, 768}, 911, 668, 60 + (964 - 911) / 2, 30 + (738 - 668) / 2},
+          // wide enough but too low: centred across, flush with the top
+          Case{{0, 40, 1920, 640}, 911, 668, (1920 - 911) / 2, 40},
+          // a second monitor left of the first
+          Case{{-1024, 0, 0, 768}, 911, 668, -1024 + (1024 - 911) / 2, (768 - 668) / 2}}) {
         int x = -1, y = -1;
         windowOrigin(c.work, c.width, c.height, x, y);
         EXPECT_EQ(x, c.x) << c.work.left << ", " << c.work.top << " - " << c.work.right << ", " << c.work.bottom;
