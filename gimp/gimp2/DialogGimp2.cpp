@@ -57,6 +57,8 @@ bool askRadius(gint32 drawable, int& radius) {
     GtkWidget* preview = gimp_drawable_preview_new_from_drawable_id(drawable);
     gtk_box_pack_start(GTK_BOX(box), preview, TRUE, TRUE, 0);
     g_signal_connect(preview, "invalidated", G_CALLBACK(drawPreview), &state);
+    // the first drawing once the preview has its place: one made before is drawn over
+    g_signal_connect_swapped(preview, "map", G_CALLBACK(gimp_preview_invalidate), preview);
 
     GtkWidget* table = gtk_table_new(1, 3, FALSE);
     gtk_table_set_col_spacings(GTK_TABLE(table), 6);

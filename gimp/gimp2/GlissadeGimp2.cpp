@@ -24,15 +24,15 @@ void query() {
     gimp_plugin_menu_register(GLISSADE_PROCEDURE, GLISSADE_MENU_PATH);
 }
 
-// The status and, for a failure, its message: what the caller of the procedure sees.
+// The status and, for a failure, its message: what the caller of the
+// procedure sees. GIMP reads them after run() returns and the plug-in ends
+// soon after, so they are not freed.
 GimpParam* answer(GimpPDBStatusType status, const std::string& message, gint* count) {
-    static GimpParam values[2];
-    static std::string text;
-    text = message;
+    GimpParam* values = g_new0(GimpParam, 2);
     values[0].type = GIMP_PDB_STATUS;
     values[0].data.d_status = status;
     values[1].type = GIMP_PDB_STRING;
-    values[1].data.d_string = const_cast<gchar*>(text.c_str());
+    values[1].data.d_string = g_strdup(message.c_str());
     *count = message.empty() ? 1 : 2;
     return values;
 }

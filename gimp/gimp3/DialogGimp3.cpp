@@ -50,9 +50,13 @@ bool askRadius(GimpProcedure* procedure, GimpProcedureConfig* config, GimpDrawab
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), preview, TRUE, TRUE, 0);
     gtk_widget_show(preview);
     g_signal_connect(preview, "invalidated", G_CALLBACK(drawPreview), &source);
+    // the first drawing once the preview has its place: one made before is drawn over
+    g_signal_connect_swapped(preview, "map", G_CALLBACK(gimp_preview_invalidate), preview);
     // GimpPreview waits a moment after the last change before it draws
     g_signal_connect_swapped(config, "notify::radius", G_CALLBACK(gimp_preview_invalidate), preview);
 
+    // a scale beside the number
+    gimp_procedure_dialog_get_scale_entry(GIMP_PROCEDURE_DIALOG(dialog), "radius", 1.0);
     gimp_procedure_dialog_fill(GIMP_PROCEDURE_DIALOG(dialog), "radius", nullptr);
     const bool confirmed = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
     g_signal_handlers_disconnect_by_data(config, preview);

@@ -1,12 +1,14 @@
 #!/bin/sh
 # The plug-in's dialog in GIMP's own window: GIMP starts on a throwaway X
 # server with the freshly built plug-in, opens a photo and runs the procedure
-# interactively; the dialog must appear with its preview drawn. Its picture
-# is left in WORK/dialog.png.
-#   dialog-test.sh 2 PLUGIN PHOTO WORK         GIMP 2.10 of this machine
-#   dialog-test.sh 3 PLUGIN PHOTO WORK ROOT    GIMP 3 in the Debian 13 root ROOT
+# interactively; the dialog must appear, its preview showing exactly what
+# the command-line tool makes of the photo. Its picture is left in
+# WORK/dialog.png.
+#   dialog-test.sh 2 PLUGIN TOOL PHOTO WORK        GIMP 2.10 of this machine
+#   dialog-test.sh 3 PLUGIN TOOL PHOTO WORK ROOT   GIMP 3 in the Debian 13 root ROOT
 set -u
-flavour="$1"; plugin="$2"; photo="$3"; work="$4"; root="${5:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+flavour="$1"; plugin="$2"; tool="$3"; photo="$4"; work="$5"; root="${6:-}"
 if [ "$flavour" = 3 ] && [ ! -x "$plugin" ]; then
     echo "no GIMP 3 plug-in built (scripts/gimp3-build.sh): skipped"
     exit 77
@@ -28,7 +30,8 @@ gimp=""
 cleanup() {
     [ -z "$gimp" ] || kill "$gimp" 2>/dev/null
     kill "$xvfb" 2>/dev/null
-    [ "$flavour" != 3 ] || ! mountpoint -q "$root/proc" || umount "$root/proc"
+    # the plug-ins GIMP started end as their pipes close
+    [ "$flavour" != 3 ] || ! mountpoint -q "$root/proc" || umount -l "$root/proc"
 }
 trap cleanup EXIT
 sleep 2
@@ -51,10 +54,17 @@ else
 fi
 gimp=$!
 
-# the dialog's window, named after the plug-in
+# the dialog's window, named after the plug-in: the largest of that name
+# (GTK also names a small leader window so)
+dialog_window() {
+    DISPLAY="$display" xwininfo -root -tree 2>/dev/null |
+        awk '/"Glissade"/ { split($0, parts, ")  *"); split(parts[2], size, "[x+]");
+                            if (size[1] * size[2] > best) { best = size[1] * size[2]; window = $1 } }
+             END { if (best > 10000) print window }'
+}
 window=""
 for second in $(seq 1 180); do
-    window=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/"Glissade"/ { print $1; exit }')
+    window=$(dialog_window)
     [ -z "$window" ] || break
     sleep 1
 done
@@ -65,10 +75,10 @@ fi
 # the preview draws a moment after the dialog shows
 sleep 8
 DISPLAY="$display" import -window "$window" "$work/dialog.png" || { echo "FAILED: no picture of the dialog"; exit 1; }
-# a drawn preview brings the photo's many colours into the dialog's few
-colours=$(identify -format '%k' "$work/dialog.png")
-if [ "$colours" -lt 2000 ]; then
-    echo "FAILED: the dialog shows $colours colours: no preview drawn ($work/dialog.png)"
+# the preview shows the top left corner of the photo, smoothed at radius 40
+"$tool" "$work/photo.png" "$work/smoothed.png" --radius 40 >/dev/null || { echo "FAILED: the tool on the photo"; exit 1; }
+if ! /usr/bin/python3 "$here/images.py" preview "$work/dialog.png" "$work/smoothed.png" "$work/photo.png" 200; then
+    echo "FAILED: the dialog's preview does not show the smoothed photo ($work/dialog.png)"
     exit 1
 fi
-echo "passed: the dialog opened with its preview ($colours colours; $work/dialog.png)"
+echo "passed: the dialog opened, its preview showing the tool's result ($work/dialog.png)"

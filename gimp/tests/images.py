@@ -6,6 +6,9 @@
   images.py rectangle ORIGINAL WHOLE RESULT X Y W H
                                      RESULT is WHOLE inside the rectangle and
                                      ORIGINAL outside it
+  images.py preview PICTURE SMOOTHED ORIGINAL SIZE
+                                     the picture of a dialog shows SMOOTHED's
+                                     top left SIZE x SIZE pixels, not ORIGINAL's
   images.py between ORIGINAL WHOLE RESULT
                                      every sample of RESULT lies between
                                      ORIGINAL's and WHOLE's; some pixels are
@@ -59,8 +62,9 @@ def picture(maximum, planes):
 
 
 def read(path):
+    width = int(subprocess.run(["identify", "-format", "%w", path], check=True, capture_output=True).stdout)
     raw = subprocess.run(["convert", path, "-depth", "16", "rgba:-"], check=True, capture_output=True).stdout
-    return numpy.frombuffer(raw, ">u2").astype(numpy.int64).reshape(-1, WIDTH, 4) if raw else None
+    return numpy.frombuffer(raw, ">u2").astype(numpy.int64).reshape(-1, width, 4)
 
 
 def fail(message):
@@ -88,6 +92,24 @@ def main(arguments):
         different = int((a != b).any(axis=2).sum())
         if different:
             fail(f"{arguments[1]} and {arguments[2]}: {different} pixels differ, " + first_difference(a, b))
+        return
+    if command == "preview":
+        picture, smoothed = read(arguments[1])[..., :3] // 257, read(arguments[2])[..., :3] // 257
+        original, size = read(arguments[3])[..., :3] // 257, int(arguments[4])
+        corner = smoothed[:size, :size]
+        # the preview lies near the dialog's top left corner: where a patch of
+        # it matches best
+        patch = corner[:40, :40]
+        offsets = [(y, x) for y in range(min(120, picture.shape[0] - size)) for x in range(min(120, picture.shape[1] - size))]
+        y, x = min(offsets, key=lambda o: numpy.abs(picture[o[0]:o[0] + 40, o[1]:o[1] + 40] - patch).mean())
+        shown = picture[y:y + size, x:x + size]
+        # the display's colour management may move a sample by a step or two
+        to_smoothed = numpy.abs(shown - corner).mean()
+        to_original = numpy.abs(shown - original[:size, :size]).mean()
+        if to_smoothed > 1.5 or to_smoothed > to_original / 4:
+            fail(f"the preview at ({x}, {y}) is {to_smoothed:.2f} from the smoothed image on average, "
+                 f"{to_original:.2f} from the original")
+        print(f"the preview at ({x}, {y}) is {to_smoothed:.2f} from the smoothed image, {to_original:.2f} from the original")
         return
     original, whole, result = (read(path) for path in arguments[1:4])
     if numpy.array_equal(original, whole):
