@@ -7,9 +7,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 root="$PWD/build/gimp3-root"
-# the editor and its headers, a compiler and CMake for the plug-in, and an X
+# the editor and its headers, a compiler and CMake for the plug-in, what CPack
+# needs to pack it for Debian, and an X
 # server with a screen grabber for the dialog's picture
-packages="gimp,libgimp-3.0-dev,g++,pkg-config,cmake,make,xvfb,xauth,x11-apps,procps"
+packages="gimp,libgimp-3.0-dev,g++,pkg-config,cmake,make,file,dpkg-dev,xvfb,xauth,x11-apps,procps"
 
 if [ "$(cat "$root.packages" 2>/dev/null)" = "$packages" ] && [ -x "$root/usr/bin/gimp-console-3.0" ]; then
     exit 0

@@ -23,6 +23,6 @@ for package in build/gimp-packages/*/*.deb; do
     dpkg-deb --info "$package" | sed -n 's/^ \(Package\|Version\|Depends\):/  \1:/p'
     dpkg-deb --contents "$package" | awk '{ print "  " $6 }'
     # errors fail; warnings are shown
-    lintian --no-tag-display-limit "$package" || status=1
+    lintian --tag-display-limit 0 "$package" || status=1
 done
 exit $status
