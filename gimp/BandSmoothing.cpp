@@ -122,6 +122,11 @@ const Babl* smoothingFormatOf(const Babl* drawableFormat) {
     return babl_format_with_space(model.c_str(), drawableFormat);
 }
 
+void limitTileCache() {
+    // a few bands' worth of tiles
+    g_object_set(gegl_config(), "tile-cache-size", static_cast<guint64>(8 * bandBytes), nullptr);
+}
+
 int sourceReachOf(int radius) {
     SmoothingKernel kernel({radius, 0});
     return kernel.sourceReach();

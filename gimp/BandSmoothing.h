@@ -22,6 +22,11 @@ enum class BandSmoothingEnd { finished, cancelled, outOfMemory, unsupportedForma
 // deeper one. Null for a drawable the engine cannot smooth (gray, indexed).
 const Babl* smoothingFormatOf(const Babl* drawableFormat);
 
+// Caps the tiles GEGL keeps in this process: the drawables' tiles live in
+// GIMP, and a cache as large as GIMP's own would hold every band read or
+// written, so that memory would follow the image's height after all.
+void limitTileCache();
+
 // How far a result pixel of `radius` looks into the source around it.
 int sourceReachOf(int radius);
 

@@ -71,6 +71,7 @@ GimpPDBStatusType smoothDrawable(gint32 drawable, int radius, std::string& messa
 
 void run(const gchar*, gint parameterCount, const GimpParam* parameters, gint* answerCount, GimpParam** answers) {
     gegl_init(nullptr, nullptr);
+    limitTileCache();
     if (parameterCount < 3) {
         *answers = answer(GIMP_PDB_CALLING_ERROR, "Glissade needs a run mode, an image and a drawable.", answerCount);
         return;

@@ -43,6 +43,7 @@ BandSmoothingEnd smoothDrawable(GimpDrawable* drawable, int radius) {
 GimpValueArray* run(GimpProcedure* procedure, GimpRunMode runMode, GimpImage* image, GimpDrawable** drawables,
                     GimpProcedureConfig* config, gpointer) {
     gegl_init(nullptr, nullptr);
+    limitTileCache();
     if (!drawables || !drawables[0])
         return failure(procedure, GIMP_PDB_CALLING_ERROR, "Glissade needs a layer to smooth.");
     for (GimpDrawable** drawable = drawables; *drawable; ++drawable)

@@ -94,15 +94,15 @@ def main(arguments):
             fail(f"{arguments[1]} and {arguments[2]}: {different} pixels differ, " + first_difference(a, b))
         return
     if command == "preview":
-        picture, smoothed = read(arguments[1])[..., :3] // 257, read(arguments[2])[..., :3] // 257
+        shot, smoothed = read(arguments[1])[..., :3] // 257, read(arguments[2])[..., :3] // 257
         original, size = read(arguments[3])[..., :3] // 257, int(arguments[4])
         corner = smoothed[:size, :size]
         # the preview lies near the dialog's top left corner: where a patch of
         # it matches best
         patch = corner[:40, :40]
-        offsets = [(y, x) for y in range(min(120, picture.shape[0] - size)) for x in range(min(120, picture.shape[1] - size))]
-        y, x = min(offsets, key=lambda o: numpy.abs(picture[o[0]:o[0] + 40, o[1]:o[1] + 40] - patch).mean())
-        shown = picture[y:y + size, x:x + size]
+        offsets = [(y, x) for y in range(min(120, shot.shape[0] - size)) for x in range(min(120, shot.shape[1] - size))]
+        y, x = min(offsets, key=lambda o: numpy.abs(shot[o[0]:o[0] + 40, o[1]:o[1] + 40] - patch).mean())
+        shown = shot[y:y + size, x:x + size]
         # the display's colour management may move a sample by a step or two
         to_smoothed = numpy.abs(shown - corner).mean()
         to_original = numpy.abs(shown - original[:size, :size]).mean()
