@@ -65,3 +65,9 @@ build native-asan --target native_test_programs
 if [ $runs32bit = no ]; then
     build core32 --target engine_tests final_run_tests glissade
 fi
+# the GIMP 3 plug-in, where its Debian 13 root is made (scripts/test.sh makes
+# it beside the build; scripts/gimp3-root.sh alone)
+if scripts/gimp3-root.sh --check; then
+    echo "== building the GIMP 3 plug-in in its root"
+    scripts/gimp3-build.sh
+fi

@@ -22,7 +22,8 @@ libjpeg62-turbo-dev libtiff-dev libexif-dev zip
 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 x11-apps icoutils python3 python3-pefile
 clang clang-format libclang-rt-14-dev
-file dpkg-dev help2man lintian man-db"
+file dpkg-dev help2man lintian man-db
+gimp libgimp2.0-dev python3-numpy mmdebstrap"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo

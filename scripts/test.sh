@@ -15,7 +15,16 @@ if ! scripts/runs-32bit-code; then
     scripts/test-win32-in-guest.sh --prepare >build/guest32-prepare.log 2>&1 &
     preparing=$!
 fi
+# GIMP 3 has no package for Debian 12: its plug-in is built and tested in a
+# Debian 13 root, made meanwhile too
+scripts/gimp3-root.sh >build/gimp3-root.log 2>&1 &
+gimp3_root=$!
 scripts/build.sh
+gimp3_ready=yes
+wait "$gimp3_root" || gimp3_ready=no
+cat build/gimp3-root.log
+[ $gimp3_ready = yes ] || { echo "the Debian 13 root for GIMP 3 could not be made"; exit 1; }
+scripts/gimp3-build.sh
 if [ -n "$preparing" ]; then
     guest_ready=yes
     wait "$preparing" || guest_ready=no

@@ -5,7 +5,7 @@
 set -u
 cd "$1" || exit 1
 status=0
-files=$(find engine plugin skin installer tools bench tests -name '*.cpp' -o -name '*.h' | sort)
+files=$(find engine plugin skin installer tools bench gimp tests -name '*.cpp' -o -name '*.h' | sort)
 [ -n "$files" ] || { echo "no sources found under $1"; exit 1; }
 for file in $files; do
     if ! clang-format --style=file --dry-run --Werror "$file" >/dev/null 2>&1; then

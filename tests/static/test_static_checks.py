@@ -97,7 +97,7 @@ def main(source):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         root = Path(scratch)
-        for folder in ("engine", "plugin", "skin", "installer", "tools", "tests", "bench"):
+        for folder in ("engine", "plugin", "skin", "installer", "tools", "tests", "bench", "gimp"):
             shutil.copytree(source / folder, root / folder)
         shutil.copy(source / ".clang-format", root / ".clang-format")
         for check in (check_architecture, check_dialog_shape, check_callbacks, check_format, check_form_regions):
