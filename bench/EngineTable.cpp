@@ -12,7 +12,9 @@
 
 #include "DirectRun.h"
 #include "PlugInRun.h"
+#ifdef GLISSADE_REAL_PHOTO
 #include "RealPhoto.h"
+#endif
 #include "SyntheticPhoto.h"
 #include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/Smoothing.h"
@@ -28,6 +30,13 @@
 namespace {
 
 constexpr int levelCount = static_cast<int>(std::size(allKernelLevels));
+
+// The Windows build reads no image file: its table has the synthetic image alone.
+#ifdef GLISSADE_REAL_PHOTO
+constexpr bool realPhotoBuiltIn = true;
+#else
+constexpr bool realPhotoBuiltIn = false;
+#endif
 
 // The best of a few runs: seven of a short case, three of a long one, whose
 // first run also pays for starting threads and touching fresh pages.
@@ -248,10 +257,12 @@ bool tablePicture(bool photo, int width, int height, TablePicture& picture) {
         picture = {"synthetic", syntheticPhoto(width, height)};
         return true;
     }
-    std::string error;
+    std::string error = "not built into this benchmark";
     picture.name = "photo";
+#ifdef GLISSADE_REAL_PHOTO
     if (realPhoto(width, height, picture.image, error))
         return true;
+#endif
     std::fprintf(stderr, "the real photo: %s\n", error.c_str());
     return false;
 }
@@ -288,6 +299,8 @@ bool printEngineTable(bool quick, int cores) {
     bool allGood = true;
     for (const auto& [width, height] : {std::pair{previewSide, previewSide}, std::pair{finalWidth, finalHeight}}) {
         for (const bool photo : {false, true}) {
+            if (photo && !realPhotoBuiltIn)
+                continue;
             TablePicture picture;
             if (!tablePicture(photo, width, height, picture)) {
                 allGood = false;
