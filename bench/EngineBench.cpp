@@ -4,13 +4,16 @@
 // plug-in's final run through its entry points, and the peer (OpenCV's
 // domain-transform filter, where built with it). Every form's result is
 // compared with the plain one. Last, the final run's own peak memory at two
-// sizes, and the largest image it smooths within a 32-bit editor's 2 GB.
+// sizes, each in a fresh process, and the largest image it smooths within a
+// 32-bit editor's 2 GB. Each size is smoothed as a synthetic photo-like image
+// and as a real photo with camera noise, the peer beside each.
 //   glissade_bench [--quick]   --quick leaves out the large image's plain runs
-//   glissade_bench --preview RADIUS THREADS RUNS [FORM]
+//   glissade_bench --preview RADIUS THREADS RUNS [FORM] [photo]
 //                              only the row engine's 600 x 600 preview, RUNS
 //                              times over (for a profiler), in the kernel
-//                              form named FORM ("AVX2", ...) or the fastest
-//   glissade_bench --final RADIUS THREADS RUNS [WIDTH HEIGHT]
+//                              form named FORM ("AVX2", ...) or the fastest;
+//                              of the real photo when "photo" ends the line
+//   glissade_bench --final RADIUS THREADS RUNS [WIDTH HEIGHT] [photo]
 //                              only the plug-in's final run, of 5000 x 3000
 //                              unless a size is given
 //   glissade_bench --bands RADIUS THREADS [WIDTH]
@@ -19,7 +22,8 @@
 //   glissade_bench --tool RADIUS THREADS TOOL INPUT OUTPUT
 //                              the command-line tool, file in and file out,
 //                              beside the peer on INPUT's image in memory
-//   glissade_bench --memory    only the peak memory
+//   glissade_bench --memory    only the peak memory (each size run anew as
+//                              glissade_bench --memory-run W H RADIUS THREADS)
 //   glissade_bench --largest   only the largest image within 2 GB
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +53,10 @@ constexpr int largeSide = 10000;
 // What a 32-bit editor's plug-in may address at most, all of it free.
 constexpr double addressLimit = 2e9;
 
-// A final run's peak memory, in a child process that makes its own source
-// and output images; measured before this process holds any image, the
-// smaller size first (the peak is the largest of all children's).
-MemoryPeak measureFinalRunMemory(int width, int height, int radius, int threads) {
-    return peakMemoryOf([=](const std::function<void()>& markStart) {
+// The final run of a synthetic image, alone in this process: what
+// --memory-run does, in the fresh process that measures its peak.
+int reportFinalRunMemory(int width, int height, int radius, int threads) {
+    return reportPeakMemory([=](const std::function<void()>& markStart) {
         const Image image = syntheticPhoto(width, height);
         Image output = image;
         const SmoothSettings settings = {radius, 0, threads};
@@ -62,10 +65,15 @@ MemoryPeak measureFinalRunMemory(int width, int height, int radius, int threads)
     });
 }
 
+MemoryPeak measureFinalRunMemory(int width, int height, int radius, int threads) {
+    return peakMemoryInFreshProcess({"--memory-run", std::to_string(width), std::to_string(height),
+                                     std::to_string(radius), std::to_string(threads)});
+}
+
 void printFinalRunMemory(const MemoryPeak& peak, int width, int height, int radius, int threads) {
     const double imageBytes = static_cast<double>(width) * height * 3;
     const double megabyte = 1e6;
-    std::printf("peak memory of the %dx%d final run, radius %d, %d thread(s), in a child process: ", width, height,
+    std::printf("peak memory of the %dx%d final run, radius %d, %d thread(s), in a fresh process: ", width, height,
                 radius, threads);
     if (!peak.ok) {
         std::printf("FAILED (the run did not finish)\n");
@@ -78,8 +86,10 @@ void printFinalRunMemory(const MemoryPeak& peak, int width, int height, int radi
         peak.startBytes / megabyte, imageBytes, imageBytes / megabyte, (peak.peakBytes - peak.startBytes) / megabyte);
 }
 
-// Both sizes' peaks; true when both runs finished.
-bool printMemoryPeaks(const MemoryPeak peaks[2], int radius, int threads) {
+// Both sizes' peaks, each in a process of its own; true when both runs finished.
+bool printMemoryPeaks(int radius, int threads) {
+    const MemoryPeak peaks[2] = {measureFinalRunMemory(finalWidth, finalHeight, radius, threads),
+                                 measureFinalRunMemory(largeSide, largeSide, radius, threads)};
     printFinalRunMemory(peaks[0], finalWidth, finalHeight, radius, threads);
     printFinalRunMemory(peaks[1], largeSide, largeSide, radius, threads);
     return peaks[0].ok && peaks[1].ok;
@@ -139,11 +149,11 @@ int main(int argc, char** argv) {
         printLargestWithin(cores);
         return 0;
     }
+    if (argc == 6 && std::strcmp(argv[1], "--memory-run") == 0)
+        return reportFinalRunMemory(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     const int memoryRadius = 100;
-    const MemoryPeak memory[2] = {measureFinalRunMemory(finalWidth, finalHeight, memoryRadius, cores),
-                                  measureFinalRunMemory(largeSide, largeSide, memoryRadius, cores)};
     if (argc == 2 && std::strcmp(argv[1], "--memory") == 0)
-        return printMemoryPeaks(memory, memoryRadius, cores) ? 0 : 1;
+        return printMemoryPeaks(memoryRadius, cores) ? 0 : 1;
     // before this process holds the table's images: each trial is a child
     printLargestWithin(cores);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
@@ -158,7 +168,7 @@ int main(int argc, char** argv) {
 #endif
     printWakeUpCost(cores);
     const bool allGood = printEngineTable(quick, cores);
-    const bool memoryOk = printMemoryPeaks(memory, memoryRadius, cores);
+    const bool memoryOk = printMemoryPeaks(memoryRadius, cores);
     if (!allGood || !memoryOk)
         std::fprintf(stderr, "a run failed or the engine's forms disagree\n");
     return allGood && memoryOk ? 0 : 1;

@@ -6,11 +6,15 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "DirectRun.h"
 #include "PlugInRun.h"
+#ifdef GLISSADE_REAL_PHOTO
+#include "RealPhoto.h"
+#endif
 #include "SyntheticPhoto.h"
 #include "engine/pipeline/WorkerPoolParts.h"
 #include "engine/Smoothing.h"
@@ -26,6 +30,13 @@
 namespace {
 
 constexpr int levelCount = static_cast<int>(std::size(allKernelLevels));
+
+// The Windows build reads no image file: its table has the synthetic image alone.
+#ifdef GLISSADE_REAL_PHOTO
+constexpr bool realPhotoBuiltIn = true;
+#else
+constexpr bool realPhotoBuiltIn = false;
+#endif
 
 // The best of a few runs: seven of a short case, three of a long one, whose
 // first run also pays for starting threads and touching fresh pages.
@@ -101,6 +112,9 @@ void printHeader(bool quick) {
         "region, then stored: %dx%d in %d-row steps (buffers and helper threads kept, best of 7\n"
         "runs), %dx%d in %d-row steps (best of 3 runs); %s and the peer run in turns\n",
         previewSide, previewSide, previewChunkRows, finalWidth, finalHeight, hostCallbackRows, fastest);
+    std::printf(
+        "  picture     synthetic: gradients, shapes and even noise; photo: samples/noisy-coffee.png,\n"
+        "              a real photo with camera-like noise, mirrored tile by tile to the size\n");
     std::printf("  plain       the per-pixel engine%s\n",
                 quick ? " (left out at the large size, where every form is held to the portable one)" : "");
     std::printf(" ");
@@ -113,17 +127,18 @@ void printHeader(bool quick) {
     std::printf("  plain/fast  the plain engine's time over %s's\n", fastest);
     std::printf("  run/fast    the plug-in's final run over %s's passes one after another\n", fastest);
     std::printf("  pixels      every form and the plug-in give the plain engine's bytes: same, or DIFFERENT\n");
-    std::printf("%-9s %3s %3s %8s", "image", "rad", "thr", "plain");
+    std::printf("%-9s %-9s %3s %3s %8s", "image", "picture", "rad", "thr", "plain");
     for (KernelLevel level : allKernelLevels)
         std::printf(" %8s", kernelLevelName(level));
     std::printf(" %8s %8s %9s %10s %8s %s\n", "plug-in", "peer", "fast/peer", "plain/fast", "run/fast", "pixels");
     std::fflush(stdout);
 }
 
-void printLine(const Image& image, const Line& line) {
+void printLine(const TablePicture& picture, const Line& line) {
+    const Image& image = picture.image;
     char size[24];
     std::snprintf(size, sizeof size, "%dx%d", image.width, image.height);
-    std::printf("%-9s %3d %3d", size, line.radius, line.threads);
+    std::printf("%-9s %-9s %3d %3d", size, picture.name, line.radius, line.threads);
     printMilliseconds(line.plain);
     for (double form : line.forms)
         printMilliseconds(form);
@@ -168,7 +183,8 @@ void warnOfSlowSearch(int radius, KernelLevel level) {
 }
 
 // Times every form on one image; false when a run failed or the results differ.
-bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
+bool benchCase(const TablePicture& picture, int radius, int threads, bool withPlain) {
+    const Image& image = picture.image;
     Line line;
     line.radius = radius;
     line.threads = threads;
@@ -230,11 +246,26 @@ bool benchCase(const Image& image, int radius, int threads, bool withPlain) {
         line.ran = final.ok;
         results.check(output, line);
     }
-    printLine(image, line);
+    printLine(picture, line);
     return line.ran && line.same;
 }
 
 }  // namespace
+
+bool tablePicture(bool photo, int width, int height, TablePicture& picture) {
+    if (!photo) {
+        picture = {"synthetic", syntheticPhoto(width, height)};
+        return true;
+    }
+    std::string error = "not built into this benchmark";
+    picture.name = "photo";
+#ifdef GLISSADE_REAL_PHOTO
+    if (realPhoto(width, height, picture.image, error))
+        return true;
+#endif
+    std::fprintf(stderr, "the real photo: %s\n", error.c_str());
+    return false;
+}
 
 void printBuildAndForms(const char* buildType) {
     std::printf("build type: %s, cores: %u, kernel forms on this processor:",
@@ -265,14 +296,22 @@ void printWakeUpCost(int threads) {
 
 bool printEngineTable(bool quick, int cores) {
     printHeader(quick);
-    const Image images[] = {syntheticPhoto(previewSide, previewSide), syntheticPhoto(finalWidth, finalHeight)};
     bool allGood = true;
-    for (const Image& image : images) {
-        const bool withPlain = !quick || isPreview(image);
-        for (int radius : {0, 40, 100}) {
-            allGood = benchCase(image, radius, 1, withPlain) && allGood;
-            if (cores > 1)
-                allGood = benchCase(image, radius, cores, withPlain) && allGood;
+    for (const auto& [width, height] : {std::pair{previewSide, previewSide}, std::pair{finalWidth, finalHeight}}) {
+        for (const bool photo : {false, true}) {
+            if (photo && !realPhotoBuiltIn)
+                continue;
+            TablePicture picture;
+            if (!tablePicture(photo, width, height, picture)) {
+                allGood = false;
+                continue;
+            }
+            const bool withPlain = !quick || isPreview(picture.image);
+            for (int radius : {0, 40, 100}) {
+                allGood = benchCase(picture, radius, 1, withPlain) && allGood;
+                if (cores > 1)
+                    allGood = benchCase(picture, radius, cores, withPlain) && allGood;
+            }
         }
     }
     return allGood;
@@ -281,14 +320,17 @@ bool printEngineTable(bool quick, int cores) {
 namespace {
 
 // The preview case alone, many times: a steady load to profile.
-int previewOnly(int radius, int threads, int runs, const char* form) {
+int previewOnly(int radius, int threads, int runs, const char* form, bool photo) {
     const KernelLevel* level = std::find_if(std::begin(allKernelLevels), std::end(allKernelLevels),
                                             [&](KernelLevel l) { return std::strcmp(kernelLevelName(l), form) == 0; });
     if (form[0] != '\0' && (level == std::end(allKernelLevels) || !kernelLevelAvailable(*level))) {
         std::fprintf(stderr, "no kernel form %s on this processor\n", form);
         return 1;
     }
-    const Image image = syntheticPhoto(previewSide, previewSide);
+    TablePicture picture;
+    if (!tablePicture(photo, previewSide, previewSide, picture))
+        return 1;
+    const Image& image = picture.image;
     Image output = image;
     WorkBuffers buffers;
     const DirectRun rows = {false, threads, previewChunkRows, form[0] != '\0' ? *level : fastestKernelLevel()};
@@ -298,14 +340,17 @@ int previewOnly(int radius, int threads, int runs, const char* form) {
             runDirectly(image, radius, rows, buffers, output);
         return true;
     });
-    std::printf("%dx%d preview, radius %d, %d thread(s), %s: %.2f ms a run\n", previewSide, previewSide, radius,
-                threads, kernelLevelName(rows.level), timing.seconds / runs * 1e3);
+    std::printf("%dx%d %s preview, radius %d, %d thread(s), %s: %.2f ms a run\n", previewSide, previewSide,
+                picture.name, radius, threads, kernelLevelName(rows.level), timing.seconds / runs * 1e3);
     return 0;
 }
 
 // The large final run alone, through the plug-in's entry points.
-int finalOnly(int radius, int threads, int runs, int width, int height) {
-    const Image image = syntheticPhoto(width, height);
+int finalOnly(int radius, int threads, int runs, int width, int height, bool photo) {
+    TablePicture picture;
+    if (!tablePicture(photo, width, height, picture))
+        return 1;
+    const Image& image = picture.image;
     Image output = image;
     const SmoothSettings settings = {radius, 0, threads};
     for (int run = 0; run < runs; ++run) {
@@ -313,7 +358,7 @@ int finalOnly(int radius, int threads, int runs, int width, int height) {
             timed([&] { return smoothWithPlugIn(image, nullptr, settings, nullptr, output) == resultSuccess; });
         if (!timing.ok)
             return 1;
-        std::printf("%dx%d final, radius %d, %d thread(s): %.1f ms\n", width, height, radius, threads,
+        std::printf("%dx%d %s final, radius %d, %d thread(s): %.1f ms\n", width, height, picture.name, radius, threads,
                     timing.seconds * 1e3);
     }
     return 0;
@@ -322,13 +367,18 @@ int finalOnly(int radius, int threads, int runs, int width, int height) {
 }  // namespace
 
 bool runSingleCase(int argc, char** argv, int& exitCode) {
+    const bool photo = argc > 2 && std::strcmp(argv[argc - 1], "photo") == 0;
+    if (photo)
+        --argc;
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--preview") == 0) {
-        exitCode = previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? argv[5] : "");
+        exitCode =
+            previewOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? argv[5] : "", photo);
         return true;
     }
     if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--final") == 0) {
-        exitCode = finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                             argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight);
+        exitCode =
+            finalOnly(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                      argc == 7 ? std::atoi(argv[5]) : finalWidth, argc == 7 ? std::atoi(argv[6]) : finalHeight, photo);
         return true;
     }
     return false;

@@ -14,6 +14,16 @@ constexpr int finalHeight = 3000;
 // rows the dialog's preview hands the engine between its polls
 constexpr int previewChunkRows = 16;
 
+// A picture the table smooths, and what it is.
+struct TablePicture {
+    const char* name = "";
+    Image image;
+};
+
+// The synthetic photo-like image, or the real photo when `photo`, of the
+// size; false, and why on stderr, when the real photo cannot be read.
+bool tablePicture(bool photo, int width, int height, TablePicture& picture);
+
 struct Timing {
     double seconds;
     bool ok;
@@ -31,15 +41,17 @@ Timing timed(const Run& run) {
 void printBuildAndForms(const char* buildType);
 // What handing a pass to the helpers costs.
 void printWakeUpCost(int threads);
-// The whole table: both images at radii 0, 40 and 100, on one thread and on
+// The whole table: both sizes, each as the synthetic image and as the real
+// photo, at radii 0, 40 and 100, on one thread and on
 // `cores`; `quick` leaves out the large image's plain runs. False when a run
 // failed or the forms disagree.
 bool printEngineTable(bool quick, int cores);
 // The single cases, when the command line asks for one: the row engine's
 // preview alone, RUNS times over, in the kernel form named FORM ("AVX2", ...)
 // or the fastest, a steady load to profile; or the final run alone through
-// the plug-in's entry points, RUNS times:
-//   --preview RADIUS THREADS RUNS [FORM]
-//   --final RADIUS THREADS RUNS [WIDTH HEIGHT]
+// the plug-in's entry points, RUNS times; on the real photo when the last
+// argument is "photo":
+//   --preview RADIUS THREADS RUNS [FORM] [photo]
+//   --final RADIUS THREADS RUNS [WIDTH HEIGHT] [photo]
 // True when it asked for one, with the case's exit code in `exitCode`.
 bool runSingleCase(int argc, char** argv, int& exitCode);

@@ -1,52 +1,72 @@
 #include "MemoryPeak.h"
 
-#include <cstdio>
-
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
 namespace {
 
-// What is resident now: the second figure of /proc/self/statm, in pages.
-double residentBytes() {
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    long pages = 0;
-    long resident = 0;
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
+// A size /proc/self/status gives in kB ("VmRSS:", "VmHWM:"), in bytes; 0 when missing.
+double statusBytes(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kilobytes = 0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0) {
+            kilobytes = std::strtod(line + length, nullptr);
+            break;
+        }
     }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    std::fclose(status);
+    return kilobytes * 1024;
 }
+
+constexpr const char* reportFormat = "memory start %lf peak %lf\n";
 
 }  // namespace
 
-MemoryPeak peakMemoryOf(const std::function<bool(const std::function<void()>& markStart)>& work) {
+int reportPeakMemory(const std::function<bool(const std::function<void()>& markStart)>& work) {
+    double start = 0;
+    const bool ok = work([&start] { start = statusBytes("VmRSS:"); });
+    if (!ok)
+        return 1;
+    std::printf(reportFormat, start, statusBytes("VmHWM:"));
+    return 0;
+}
+
+MemoryPeak peakMemoryInFreshProcess(const std::vector<std::string>& arguments) {
     MemoryPeak peak;
     int channel[2];
     if (pipe(channel) != 0)
         return peak;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const auto markStart = [&channel] {
-            const double start = residentBytes();
-            if (write(channel[1], &start, sizeof start) != sizeof start)
-                _exit(2);
-        };
-        _exit(work(markStart) ? 0 : 1);
-    }
+    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
     close(channel[1]);
+    FILE* report = fdopen(channel[0], "r");
+    const bool read = spawned && report && std::fscanf(report, reportFormat, &peak.startBytes, &peak.peakBytes) == 2;
+    if (report)
+        std::fclose(report);
+    else
+        close(channel[0]);
     int status = 0;
-    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
-    const bool marked = waited && read(channel[0], &peak.startBytes, sizeof peak.startBytes) == sizeof peak.startBytes;
-    close(channel[0]);
-    peak.ok = marked && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    // the largest of the waited-for children, in kibibytes on Linux
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    peak.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
+    const bool waited = spawned && waitpid(child, &status, 0) == child;
+    peak.ok = read && waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return peak;
 }
