@@ -16,13 +16,20 @@
 #pragma once
 
 #define GLISSADE_FORM_PRAGMA(...) _Pragma(#__VA_ARGS__)
-// successive target pragmas add up, and the region's end drops them all
-#define GLISSADE_FORM_TARGET(feature) GLISSADE_FORM_PRAGMA(GCC target(#feature))
+// the list's macros expanded before the pragma's text is made of them
+#define GLISSADE_FORM_EXPANDED_PRAGMA(...) GLISSADE_FORM_PRAGMA(__VA_ARGS__)
+#define GLISSADE_FORM_TARGET_NAME(feature) #feature,
 #define GLISSADE_FORM_SUPPORTS(feature) &&__builtin_cpu_supports(#feature)
 
-#define GLISSADE_FORM_BEGIN(features, name)                                           \
-    GLISSADE_FORM_PRAGMA(GCC push_options) features(GLISSADE_FORM_TARGET) namespace { \
-        namespace name {
+// One target pragma names every feature (and SSE2, which each form's
+// features imply, to end the list), and each macro ends with its pragma:
+// GCC 14 drops what follows a target or pop_options pragma within one
+// macro's expansion.
+#define GLISSADE_FORM_BEGIN(features, name) \
+    namespace {                             \
+    namespace name {                        \
+    GLISSADE_FORM_PRAGMA(GCC push_options)  \
+    GLISSADE_FORM_EXPANDED_PRAGMA(GCC target(features(GLISSADE_FORM_TARGET_NAME) "sse2"))
 #define GLISSADE_FORM_END \
     }                     \
     }                     \
