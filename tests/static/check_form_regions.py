@@ -51,10 +51,13 @@ class Region:
 
 
 def regions_of(text, main):
-    """The regions of the main file: from a push_options it gives to its pop_options."""
+    """The regions of the main file: from a push_options it gives to its pop_options,
+    with the namespaces opened on the line just before it (the pragmas end the
+    region's opening, which GCC 14 needs)."""
     files = [(main, False)]  # each with whether it is a system header
     regions = []
     region = None
+    before = ""
     for line in text.splitlines():
         marker = LINE_MARKER.match(line)
         if marker:
@@ -67,9 +70,13 @@ def regions_of(text, main):
         in_main = files[-1][0] == main
         if line.startswith("#pragma GCC push_options") and in_main:
             region = Region(len(regions) + 1)
+            if REGION_OPENING.fullmatch(before.strip()):
+                region.code.append(before)
         elif line.startswith("#pragma GCC pop_options") and in_main and region is not None:
             regions.append(region)
             region = None
+        elif region is None and in_main and line.strip() and not line.startswith("#"):
+            before = line
         elif region is not None and not line.startswith("#"):
             region.code.append(line)
             outermost = next((name for name, system in files if system), None)
