@@ -21,35 +21,45 @@ int bandRowsOf(int rowBytes, int height) {
     return std::max(1, std::min(rows, height));
 }
 
+// A band of rows of `area` in `buffer`, held in the engine's format.
+struct Band {
+    Band(GeglBuffer* buffer, const GeglRectangle& area, const Babl* format, int rowBytes)
+        : buffer(buffer),
+          area(area),
+          format(format),
+          rowBytes(rowBytes),
+          rows(bandRowsOf(rowBytes, area.height)),
+          bytes(static_cast<size_t>(rowBytes) * rows) {}
+
+    uint8_t* row(int index) { return bytes.data() + static_cast<size_t>(index) * rowBytes; }
+
+    GeglBuffer* buffer;
+    GeglRectangle area;
+    const Babl* format;
+    int rowBytes;
+    int rows;
+    std::vector<uint8_t> bytes;
+};
+
 // The rows of `area` read from `buffer` a band at a time, in order.
 class BandReader {
 public:
     BandReader(GeglBuffer* buffer, const GeglRectangle& area, const Babl* format, int rowBytes)
-        : buffer_(buffer),
-          area_(area),
-          format_(format),
-          rowBytes_(rowBytes),
-          bandRows_(bandRowsOf(rowBytes, area.height)),
-          band_(static_cast<size_t>(rowBytes) * bandRows_) {}
+        : band_(buffer, area, format, rowBytes) {}
 
     void readRow(int y, uint8_t* samples) {
-        if (y >= bandStart_ + bandRows_ || y < bandStart_ || !filled_) {
+        if (y >= bandStart_ + band_.rows || y < bandStart_ || !filled_) {
             bandStart_ = y;
-            const int rows = std::min(bandRows_, area_.height - y);
-            const GeglRectangle band = {area_.x, area_.y + y, area_.width, rows};
-            gegl_buffer_get(buffer_, &band, 1.0, format_, band_.data(), rowBytes_, GEGL_ABYSS_NONE);
+            const int rows = std::min(band_.rows, band_.area.height - y);
+            const GeglRectangle rect = {band_.area.x, band_.area.y + y, band_.area.width, rows};
+            gegl_buffer_get(band_.buffer, &rect, 1.0, band_.format, band_.row(0), band_.rowBytes, GEGL_ABYSS_NONE);
             filled_ = true;
         }
-        std::memcpy(samples, band_.data() + static_cast<size_t>(y - bandStart_) * rowBytes_, rowBytes_);
+        std::memcpy(samples, band_.row(y - bandStart_), band_.rowBytes);
     }
 
 private:
-    GeglBuffer* buffer_;
-    GeglRectangle area_;
-    const Babl* format_;
-    int rowBytes_;
-    int bandRows_;
-    std::vector<uint8_t> band_;
+    Band band_;
     int bandStart_ = 0;
     bool filled_ = false;
 };
@@ -58,35 +68,25 @@ private:
 class BandWriter {
 public:
     BandWriter(GeglBuffer* buffer, const GeglRectangle& area, const Babl* format, int rowBytes)
-        : buffer_(buffer),
-          area_(area),
-          format_(format),
-          rowBytes_(rowBytes),
-          bandRows_(bandRowsOf(rowBytes, area.height)),
-          band_(static_cast<size_t>(rowBytes) * bandRows_) {}
+        : band_(buffer, area, format, rowBytes) {}
 
-    uint8_t* nextRow() { return band_.data() + static_cast<size_t>(rowsHeld_) * rowBytes_; }
+    uint8_t* nextRow() { return band_.row(rowsHeld_); }
 
     void rowDone() {
         ++rowsHeld_;
-        if (rowsHeld_ == bandRows_ || bandStart_ + rowsHeld_ == area_.height)
+        if (rowsHeld_ == band_.rows || bandStart_ + rowsHeld_ == band_.area.height)
             flush();
     }
 
 private:
     void flush() {
-        const GeglRectangle band = {area_.x, area_.y + bandStart_, area_.width, rowsHeld_};
-        gegl_buffer_set(buffer_, &band, 0, format_, band_.data(), rowBytes_);
+        const GeglRectangle rect = {band_.area.x, band_.area.y + bandStart_, band_.area.width, rowsHeld_};
+        gegl_buffer_set(band_.buffer, &rect, 0, band_.format, band_.row(0), band_.rowBytes);
         bandStart_ += rowsHeld_;
         rowsHeld_ = 0;
     }
 
-    GeglBuffer* buffer_;
-    GeglRectangle area_;
-    const Babl* format_;
-    int rowBytes_;
-    int bandRows_;
-    std::vector<uint8_t> band_;
+    Band band_;
     int bandStart_ = 0;
     int rowsHeld_ = 0;
 };
